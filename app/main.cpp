@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("puffball");
+  return 0;
+}

@@ -1,0 +1,145 @@
+#include "engine/core/Transform.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+namespace {
+std::uint64_t changeCounter = 0;
+}
+
+void Transform::SetLocalPosition(Vec3 position) {
+  localPosition_ = position;
+  Invalidate();
+}
+
+void Transform::SetLocalRotation(Quat rotation) {
+  localRotation_ = SafeNormalize(rotation);
+  Invalidate();
+}
+
+void Transform::SetLocalScale(Vec3 scale) {
+  localScale_ = scale;
+  Invalidate();
+}
+
+void Transform::SetLocalPositionAndRotation(Vec3 position, Quat rotation) {
+  localPosition_ = position;
+  localRotation_ = SafeNormalize(rotation);
+  Invalidate();
+}
+
+Transform* Transform::Parent() const {
+  SceneObject* parent = Owner().Parent();
+  return parent ? &parent->GetTransform() : nullptr;
+}
+
+int Transform::ChildCount() const { return Owner().ChildCount(); }
+Transform* Transform::Child(int index) const { return &Owner().Child(index)->GetTransform(); }
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  Owner().SetParent(parent ? &parent->Owner() : nullptr, keepWorld);
+}
+
+void Transform::Invalidate() {
+  // A clean transform has clean ancestors, so a dirty one has dirty descendants: stop there.
+  // A transform left dirty was stamped when it became dirty, after whatever last read it clean.
+  dirty_ = true;
+  changeStamp_ = ++changeCounter;
+  SceneObject& owner = Owner();
+  for (int i = 0; i < owner.ChildCount(); ++i) {
+    Transform& child = owner.Child(i)->GetTransform();
+    if (!child.dirty_) child.Invalidate();
+  }
+}
+
+void Transform::Recompute() const {
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+  if (const Transform* parent = Parent()) {
+    world_ = parent->LocalToWorld() * local;
+    worldRotation_ = SafeNormalize(parent->Rotation() * localRotation_);
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
+  dirty_ = false;
+}
+
+const Mat4& Transform::LocalToWorld() const {
+  if (dirty_) Recompute();
+  return world_;
+}
+
+Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+
+Quat Transform::Rotation() const {
+  if (dirty_) Recompute();
+  return worldRotation_;
+}
+
+void Transform::SetPosition(Vec3 position) {
+  if (const Transform* parent = Parent()) {
+    SetLocalPosition(parent->InverseTransformPoint(position));
+  } else {
+    SetLocalPosition(position);
+  }
+}
+
+void Transform::SetRotation(Quat rotation) {
+  rotation = SafeNormalize(rotation);
+  if (const Transform* parent = Parent()) {
+    SetLocalRotation(glm::inverse(parent->Rotation()) * rotation);
+  } else {
+    SetLocalRotation(rotation);
+  }
+}
+
+void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
+  SetPosition(position);
+  SetRotation(rotation);
+}
+
+Vec3 Transform::LossyScale() const {
+  if (const Transform* parent = Parent()) return parent->LossyScale() * localScale_;
+  return localScale_;
+}
+
+Vec3 Transform::Forward() const { return Rotation() * Vec3(0, 0, 1); }
+Vec3 Transform::Right() const { return Rotation() * Vec3(1, 0, 0); }
+Vec3 Transform::Up() const { return Rotation() * Vec3(0, 1, 0); }
+
+void Transform::LookAt(Vec3 target, Vec3 worldUp) {
+  const Vec3 dir = target - Position();
+  const float len = glm::length(dir);
+  if (!(len > 1e-6f)) return;
+  const Vec3 forward = dir / len;
+  Vec3 right = glm::cross(worldUp, forward);
+  if (glm::length(right) < 1e-6f) {
+    // Looking along the up axis: any right vector perpendicular to forward will do.
+    right = glm::cross(Vec3(0, 0, 1), forward);
+    if (glm::length(right) < 1e-6f) right = Vec3(1, 0, 0);
+  }
+  right = glm::normalize(right);
+  const Vec3 up = glm::cross(forward, right);
+  glm::mat3 basis;
+  basis[0] = right;
+  basis[1] = up;
+  basis[2] = forward;
+  SetRotation(glm::quat_cast(basis));
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
+}
+
+Vec3 Transform::TransformDirection(Vec3 local) const { return Rotation() * local; }
+
+Vec3 Transform::InverseTransformDirection(Vec3 world) const {
+  return glm::inverse(Rotation()) * world;
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+/// Placement of a scene object: local position, rotation and scale relative to its parent,
+/// world placement derived from them (cached behind dirty flags). Metres and degrees; y up,
+/// +z forward, +x right. Always the first component of its object.
+class Transform final : public Component {
+ public:
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 position);
+  /// Local rotation; a zero-length quaternion is taken as the identity.
+  Quat LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat rotation);
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 scale);
+  /// Local Euler angles in degrees, read back in [0, 360).
+  Vec3 LocalEuler() const { return QuatToEuler(localRotation_); }
+  void SetLocalEuler(Vec3 degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+  void SetLocalPositionAndRotation(Vec3 position, Quat rotation);
+
+  Vec3 Position() const;
+  void SetPosition(Vec3 position);
+  Quat Rotation() const;
+  void SetRotation(Quat rotation);
+  void SetPositionAndRotation(Vec3 position, Quat rotation);
+  /// World Euler angles in degrees, read back in [0, 360).
+  Vec3 Euler() const { return QuatToEuler(Rotation()); }
+  void SetEuler(Vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+  /// World scale (exact without rotated non-uniform scales above).
+  Vec3 LossyScale() const;
+
+  Vec3 Forward() const;
+  Vec3 Right() const;
+  Vec3 Up() const;
+  /// Turns the forward axis toward `target` (world), keeping up near `worldUp`.
+  void LookAt(Vec3 target, Vec3 worldUp = Vec3(0, 1, 0));
+
+  /// Local point to world point, and back.
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  /// Local direction to world direction (rotation only), and back.
+  Vec3 TransformDirection(Vec3 local) const;
+  Vec3 InverseTransformDirection(Vec3 world) const;
+  /// Local to world matrix.
+  const Mat4& LocalToWorld() const;
+  Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+  /// Parent transform, or null for a root.
+  Transform* Parent() const;
+  /// See SceneObject::SetParent.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  int ChildCount() const;
+  Transform* Child(int index) const;
+
+  /// Stamp of the last change of the world placement; grows with every change anywhere.
+  std::uint64_t ChangeStamp() const { return changeStamp_; }
+
+ private:
+  friend class SceneObject;
+  void Invalidate();
+  void Recompute() const;
+
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_ = IdentityQuat();
+  Vec3 localScale_{1.0f};
+  mutable Mat4 world_{1.0f};
+  mutable Quat worldRotation_ = IdentityQuat();
+  mutable bool dirty_ = true;
+  std::uint64_t changeStamp_ = 0;
+};
+
+}  // namespace engine
