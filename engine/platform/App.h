@@ -25,7 +25,7 @@ class App {
   static void SetPlatform(engine::Platform platform);
 
   /// The persistent data folder, created on first use (a failure to create it is logged once).
-  /// Default: DefaultDataFolder() of the environment.
+  /// Default: DefaultDataFolder() of the environment. The reference lasts until SetDataFolder.
   static const std::filesystem::path& DataFolder();
   /// Replaces the data folder (`--data-dir`); an empty path goes back to the default.
   static void SetDataFolder(const std::filesystem::path& folder);
