@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -42,6 +43,16 @@ void SyncFolder(const std::filesystem::path& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// The double whose shortest form is the float's shortest form: the file shows 0.1, not
+// 0.10000000149011612, and reads back as the same float.
+double ShortestDouble(float value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  double result = value;
+  std::from_chars(text, written.ptr, result);
+  return result;
 }
 
 }  // namespace
@@ -138,7 +149,7 @@ void Preferences::SetInt(std::string_view key, int value) {
 }
 
 void Preferences::SetFloat(std::string_view key, float value) {
-  Values()[std::string(key)] = static_cast<double>(value);
+  Values()[std::string(key)] = ShortestDouble(value);
   dirty_ = true;
 }
 

@@ -34,7 +34,7 @@ TEST_F(PreferencesTest, RoundTripKeepsTypes) {
     Preferences prefs(File());
     EXPECT_FALSE(prefs.HasKey("level"));
     prefs.SetInt("level", 7);
-    prefs.SetFloat("volume", 0.25f);
+    prefs.SetFloat("volume", 0.1f);
     prefs.SetString("name", "Ann \"the\" player");
     prefs.SetInt("gone", 1);
     prefs.DeleteKey("gone");
@@ -44,7 +44,8 @@ TEST_F(PreferencesTest, RoundTripKeepsTypes) {
   }
   Preferences prefs(File());
   EXPECT_EQ(prefs.GetInt("level"), 7);
-  EXPECT_EQ(prefs.GetFloat("volume"), 0.25f);
+  EXPECT_EQ(prefs.GetFloat("volume"), 0.1f);
+  EXPECT_NE(ReadText(File()).find("\"volume\": 0.1,"), std::string::npos) << ReadText(File());
   EXPECT_EQ(prefs.GetString("name"), "Ann \"the\" player");
   EXPECT_FALSE(prefs.HasKey("gone"));
   // A value of another type, or none, gives the fallback.
