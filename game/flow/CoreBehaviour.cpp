@@ -1,0 +1,18 @@
+#include "game/flow/CoreBehaviour.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "game/flow/CoreDef.h"
+#include "game/flow/CoreDefProvider.h"
+
+::CoreDef* CoreBehaviour::CoreDef() {
+  if (coreDef) return coreDef.Get();
+  if (const auto* provider = Owner().FindUp<CoreDefProvider>()) {
+    coreDef = provider->coreDef;
+    return coreDef.TryGet();
+  }
+  engine::Log::Warning("CoreBehaviour should be a child of its CoreDefProvider", this);
+  return coreDef.TryGet();
+}
+
+ENGINE_FIELDS(CoreBehaviour, engine::Component) { t.Field("coreDef", &CoreBehaviour::coreDef); }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+class CoreDef;
+
+/// Base of the game components that read the tuning asset.
+class CoreBehaviour : public engine::Component {
+  ENGINE_TYPE(CoreBehaviour)
+
+ public:
+  /// The tuning asset: the own one when set, else the nearest CoreDefProvider's at or above this
+  /// object (then kept). Null, with a warning, outside any provider.
+  ::CoreDef* CoreDef();
+
+ private:
+  engine::Ref<::CoreDef> coreDef;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/assets/Asset.h"
+
+/// A configuration asset with no fields; the app controller holds one.
+class MetaDef : public engine::Asset {};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+class AI;
+class CoreDef;
+class Section;
+
+/// A marker inside a section where an enemy appears.
+class EnemySpawn : public engine::Component {
+  ENGINE_TYPE(EnemySpawn)
+
+ public:
+  /// Copies the tuning's enemy template beside this marker (same parent), at the marker's world
+  /// position and rotation. The copy is owned by that parent.
+  AI* Spawn(const CoreDef& def);
+  void SetSection(Section* s) { section = s; }
+  /// The section the marker was last bound to; may be empty.
+  Section* GetSection() const { return section.TryGet(); }
+
+ private:
+  engine::Ref<Section> section;
+};

@@ -1,0 +1,5 @@
+#include "game/player/KillZone.h"
+
+#include "engine/assets/TypeRegistry.h"
+
+ENGINE_FIELDS(KillZone, engine::Component) {}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+class AI;
+
+/// The rig's kill volume: reports the enemy character whose collider enters its trigger.
+class KillZone : public engine::Component {
+ public:
+  /// The character that entered (never null).
+  engine::Event<AI*> onKill;
+};
