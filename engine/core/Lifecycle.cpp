@@ -11,8 +11,8 @@
 namespace engine {
 
 void Lifecycle::LogEscaped(Component& component, const char* callName, const char* what) {
-  Log::Error(fmt::format("{} on '{}' threw in {}: {}", component.TypeName(), component.DisplayName(),
-                         callName, what),
+  Log::Error(fmt::format("{} on '{}' threw in {}: {}", component.TypeName(),
+                         component.DisplayName(), callName, what),
              &component);
 }
 
@@ -67,12 +67,16 @@ void Lifecycle::Deactivated(SceneObject& object) {
   }
 }
 
-void Lifecycle::Attached(Component& component) { CreateAndEnable(component); }
+void Lifecycle::Attached(Component& component) {
+  CreateAndEnable(component);
+}
 
 void Lifecycle::EnabledChanged(Component& c) {
   if (!c.owner_->scene_->IsLive() || !c.owner_->activeInHierarchy_) return;
-  if (c.enabled_) CreateAndEnable(c);
-  else Disable(c);
+  if (c.enabled_)
+    CreateAndEnable(c);
+  else
+    Disable(c);
 }
 
 void Lifecycle::DisableBelow(SceneObject& object) {

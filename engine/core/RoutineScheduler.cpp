@@ -74,8 +74,10 @@ void RoutineScheduler::Resume(detail::RoutineRoot* root, std::coroutine_handle<>
       try {
         std::rethrow_exception(root->handle.promise().exception);
       } catch (const std::exception& e) {
-        if (root->owner) Lifecycle::LogEscaped(*root->owner, "a routine", e.what());
-        else Log::Error(std::string("a routine threw: ") + e.what());
+        if (root->owner)
+          Lifecycle::LogEscaped(*root->owner, "a routine", e.what());
+        else
+          Log::Error(std::string("a routine threw: ") + e.what());
       } catch (...) {
         if (root->owner) Lifecycle::LogEscaped(*root->owner, "a routine", "unknown exception");
       }

@@ -143,6 +143,8 @@ class Runtime {
 };
 
 /// The current runtime's scene clock; see Runtime::Current.
-inline Clock& Clock::Current() { return Runtime::Require().GetClock(); }
+inline Clock& Clock::Current() {
+  return Runtime::Require().GetClock();
+}
 
 }  // namespace engine

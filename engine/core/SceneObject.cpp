@@ -28,7 +28,8 @@ SceneObject::~SceneObject() {
 
 SceneObject* SceneObject::Create(std::string objectName, SceneObject* parent, bool active) {
   if (parent) {
-    auto object = std::unique_ptr<SceneObject>(new SceneObject(*parent->scene_, std::move(objectName), active));
+    auto object = std::unique_ptr<SceneObject>(
+        new SceneObject(*parent->scene_, std::move(objectName), active));
     SceneObject* raw = object.get();
     raw->activeInHierarchy_ = parent->activeInHierarchy_ && active;
     parent->AdoptChild(std::move(object));
@@ -45,12 +46,14 @@ SceneObject* SceneObject::CreateIn(Scene& scene, std::string objectName, bool ac
   return raw;
 }
 
-Transform& SceneObject::GetTransform() const { return static_cast<Transform&>(*components_.front()); }
+Transform& SceneObject::GetTransform() const {
+  return static_cast<Transform&>(*components_.front());
+}
 
 void SceneObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
-    Log::Warning("Layer " + std::to_string(layer) + " is out of 0-31; kept " + std::to_string(layer_),
-                 this);
+    Log::Warning(
+        "Layer " + std::to_string(layer) + " is out of 0-31; kept " + std::to_string(layer_), this);
     return;
   }
   layer_ = layer;
@@ -64,8 +67,10 @@ void SceneObject::SetActive(bool active) {
   if (was == (parentActive && active)) return;
   Lifecycle::SetHierarchyFlagsOf(*this, parentActive);
   if (!scene_->IsLive()) return;
-  if (activeInHierarchy_) Lifecycle::Activated(*this);
-  else Lifecycle::Deactivated(*this);
+  if (activeInHierarchy_)
+    Lifecycle::Activated(*this);
+  else
+    Lifecycle::Deactivated(*this);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view childName) const {
@@ -99,7 +104,8 @@ void SceneObject::SetSiblingIndex(int index) {
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
   auto& list = parent_ ? parent_->children_ : scene_->roots_;
-  auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);
   list.erase(it);
   parent_ = nullptr;
@@ -132,8 +138,10 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 
   const bool was = activeInHierarchy_;
   std::unique_ptr<SceneObject> self = DetachFromParent();
-  if (parent) parent->AdoptChild(std::move(self));
-  else scene_->roots_.push_back(std::move(self));
+  if (parent)
+    parent->AdoptChild(std::move(self));
+  else
+    scene_->roots_.push_back(std::move(self));
 
   if (keepWorld) {
     const Transform* parentTransform = parent ? &parent->GetTransform() : nullptr;
@@ -155,8 +163,10 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   if (was == (parentActive && activeSelf_)) return;
   Lifecycle::SetHierarchyFlagsOf(*this, parentActive);
   if (!scene_->IsLive()) return;
-  if (activeInHierarchy_) Lifecycle::Activated(*this);
-  else Lifecycle::Deactivated(*this);
+  if (activeInHierarchy_)
+    Lifecycle::Activated(*this);
+  else
+    Lifecycle::Deactivated(*this);
 }
 
 Component* SceneObject::Attach(std::unique_ptr<Component> component, std::uint32_t calls) {

@@ -35,8 +35,12 @@ Transform* Transform::Parent() const {
   return parent ? &parent->GetTransform() : nullptr;
 }
 
-int Transform::ChildCount() const { return Owner().ChildCount(); }
-Transform* Transform::Child(int index) const { return &Owner().Child(index)->GetTransform(); }
+int Transform::ChildCount() const {
+  return Owner().ChildCount();
+}
+Transform* Transform::Child(int index) const {
+  return &Owner().Child(index)->GetTransform();
+}
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
   Owner().SetParent(parent ? &parent->Owner() : nullptr, keepWorld);
@@ -72,7 +76,9 @@ const Mat4& Transform::LocalToWorld() const {
   return world_;
 }
 
-Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Transform::Position() const {
+  return Vec3(LocalToWorld()[3]);
+}
 
 Quat Transform::Rotation() const {
   if (dirty_) Recompute();
@@ -106,9 +112,15 @@ Vec3 Transform::LossyScale() const {
   return localScale_;
 }
 
-Vec3 Transform::Forward() const { return Rotation() * Vec3(0, 0, 1); }
-Vec3 Transform::Right() const { return Rotation() * Vec3(1, 0, 0); }
-Vec3 Transform::Up() const { return Rotation() * Vec3(0, 1, 0); }
+Vec3 Transform::Forward() const {
+  return Rotation() * Vec3(0, 0, 1);
+}
+Vec3 Transform::Right() const {
+  return Rotation() * Vec3(1, 0, 0);
+}
+Vec3 Transform::Up() const {
+  return Rotation() * Vec3(0, 1, 0);
+}
 
 void Transform::LookAt(Vec3 target, Vec3 worldUp) {
   const Vec3 dir = target - Position();
@@ -130,13 +142,17 @@ void Transform::LookAt(Vec3 target, Vec3 worldUp) {
   SetRotation(glm::quat_cast(basis));
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  return Vec3(LocalToWorld() * Vec4(local, 1.0f));
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
 }
 
-Vec3 Transform::TransformDirection(Vec3 local) const { return Rotation() * local; }
+Vec3 Transform::TransformDirection(Vec3 local) const {
+  return Rotation() * local;
+}
 
 Vec3 Transform::InverseTransformDirection(Vec3 world) const {
   return glm::inverse(Rotation()) * world;

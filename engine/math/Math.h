@@ -14,7 +14,9 @@ using Mat4 = glm::mat4;
 using Colour = glm::vec4;
 
 /// Identity rotation.
-inline Quat IdentityQuat() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat IdentityQuat() {
+  return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 /// Rotation from Euler angles in degrees (x pitch, y yaw, z roll): roll first, then pitch,
 /// then yaw (q = yaw · pitch · roll). Positive pitch looks down, positive yaw turns right.
