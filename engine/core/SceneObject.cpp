@@ -144,14 +144,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     scene_->roots_.push_back(std::move(self));
 
   if (keepWorld) {
-    const Transform* parentTransform = parent ? &parent->GetTransform() : nullptr;
-    Vec3 localScale = worldScale;
-    if (parentTransform) {
-      const Vec3 ps = parentTransform->LossyScale();
-      localScale = Vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                        ps.z != 0 ? worldScale.z / ps.z : 0);
-    }
-    transform.localScale_ = localScale;
+    transform.localScale_ =
+        parent ? worldScale * SafeReciprocal(parent->GetTransform().LossyScale()) : worldScale;
     transform.Invalidate();
     transform.SetPosition(worldPosition);
     transform.SetRotation(worldRotation);

@@ -147,7 +147,19 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
+  // Undone level by level rather than through the inverse world matrix, so that a parent
+  // scaled to nothing (a pop-in's first frame) leaves finite points below it.
+  const Transform* parent = Parent();
+  const Vec3 inParent = parent ? parent->InverseTransformPoint(world) : world;
+  return (glm::inverse(localRotation_) * (inParent - localPosition_)) * SafeReciprocal(localScale_);
+}
+
+Mat4 Transform::WorldToLocal() const {
+  const Mat4 fromParent = glm::scale(Mat4(1.0f), SafeReciprocal(localScale_)) *
+                          glm::mat4_cast(glm::inverse(localRotation_)) *
+                          glm::translate(Mat4(1.0f), -localPosition_);
+  const Transform* parent = Parent();
+  return parent ? fromParent * parent->WorldToLocal() : fromParent;
 }
 
 Vec3 Transform::TransformDirection(Vec3 local) const {

@@ -72,6 +72,11 @@ float WrapDegrees(float degrees) {
   return w + 0.0f;
 }
 
+Vec3 SafeReciprocal(Vec3 v) {
+  return Vec3(v.x != 0.0f ? 1.0f / v.x : 0.0f, v.y != 0.0f ? 1.0f / v.y : 0.0f,
+              v.z != 0.0f ? 1.0f / v.z : 0.0f);
+}
+
 bool IsFinite(Vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }

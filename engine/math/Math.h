@@ -36,6 +36,9 @@ Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta);
 /// Angle in [0, 360).
 float WrapDegrees(float degrees);
 
+/// 1 / v per component, with 0 where v is 0.
+Vec3 SafeReciprocal(Vec3 v);
+
 /// Whether every component is finite.
 bool IsFinite(Vec3 v);
 bool IsFinite(Quat q);
