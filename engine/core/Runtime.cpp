@@ -137,6 +137,9 @@ void Runtime::FlushStarts() {
 }
 
 void Runtime::RunList(int k, const char* callName) {
+  // A component enabled since the last list ran (in OnFrame, say) starts before its first
+  // OnStep, OnFrame or OnAfterFrame, whichever comes first.
+  FlushStarts();
   auto& list = lists_[k];
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -158,10 +161,11 @@ void Runtime::RunList(int k, const char* callName) {
 }
 
 void Runtime::RunSteps() {
-  clock_.accumulator_ =
-      std::min(clock_.accumulator_ + clock_.frameDelta_, static_cast<double>(clock_.maxStepTime));
   const double step = clock_.stepLength;
   if (!(step > 0.0)) return;
+  // A step longer than the cap still runs, once a frame at most.
+  const double cap = std::max(static_cast<double>(clock_.maxStepTime), step);
+  clock_.accumulator_ = std::min(clock_.accumulator_ + clock_.frameDelta_, cap);
   while (clock_.accumulator_ + kStepSlack >= step) {
     clock_.accumulator_ -= step;
     clock_.stepNow_ += step;
@@ -194,10 +198,9 @@ void Runtime::Frame() {
 
   // 1. Input.
   for (auto& entry : systems_) entry.system->BeginFrame();
-  // 2. Physics steps; components enabled since the last frame start first.
-  FlushStarts();
+  // 2. Physics steps.
   RunSteps();
-  // 3. OnStart, OnFrame.
+  // 3. OnStart (also run before every list), OnFrame.
   FlushStarts();
   RunList(1, kCallNames[1]);
   // 4. Routines.
