@@ -36,6 +36,8 @@ void Lifecycle::Disable(Component& c) {
 }
 
 void Lifecycle::CreateAndEnable(Component& c) {
+  // Added by a callback of an object being destroyed: it goes with the object, never starting.
+  if (c.owner_->dying_) return;
   if (!c.created_) {
     c.created_ = true;
     Guarded(c, "OnCreate", [&] { c.OnCreate(); });
@@ -79,8 +81,12 @@ void Lifecycle::EnabledChanged(Component& c) {
     Disable(c);
 }
 
-void Lifecycle::DisableBelow(SceneObject& object) {
+void Lifecycle::MarkDying(SceneObject& object) {
   object.dying_ = true;
+  for (auto& child : object.children_) MarkDying(*child);
+}
+
+void Lifecycle::DisableBelow(SceneObject& object) {
   for (std::size_t i = 0; i < object.components_.size(); ++i) Disable(*object.components_[i]);
   for (std::size_t i = 0; i < object.children_.size(); ++i) DisableBelow(*object.children_[i]);
 }
@@ -100,6 +106,8 @@ void Lifecycle::DestroyedBelow(SceneObject& object) {
 void Lifecycle::DestroyObject(SceneObject& object) {
   if (object.dying_) return;
   const bool live = object.scene_->IsLive();
+  // The whole subtree is marked before any callback runs, so none can move parts in or out.
+  MarkDying(object);
   DisableBelow(object);
   if (live) DestroyedBelow(object);
   std::unique_ptr<SceneObject> self = object.DetachFromParent();

@@ -32,6 +32,8 @@ SceneObject* SceneObject::Create(std::string objectName, SceneObject* parent, bo
         new SceneObject(*parent->scene_, std::move(objectName), active));
     SceneObject* raw = object.get();
     raw->activeInHierarchy_ = parent->activeInHierarchy_ && active;
+    // Made by a callback of a parent being destroyed: it goes with the parent, never starting.
+    raw->dying_ = parent->dying_;
     parent->AdoptChild(std::move(object));
     return raw;
   }
@@ -118,6 +120,17 @@ void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+  // The destruction of a subtree walks it as it was; moving in or out of it would leave
+  // components half torn down.
+  if (dying_) {
+    Log::Error("Cannot move '" + name + "' while it is being destroyed", this);
+    return;
+  }
+  if (parent && parent->dying_) {
+    Log::Error("Cannot move '" + name + "' below '" + parent->name + "', which is being destroyed",
+               this);
+    return;
+  }
   if (parent == parent_) {
     // Same parent: only the order changes, as a newly parented child goes last.
     SetSiblingIndex(parent_ ? parent_->ChildCount() - 1 : scene_->RootCount() - 1);
