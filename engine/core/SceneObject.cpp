@@ -16,6 +16,7 @@ SceneObject::SceneObject(Scene& scene, std::string objectName, bool active)
   name = std::move(objectName);
   auto transform = std::make_unique<Transform>();
   transform->owner_ = this;
+  transform_ = transform.get();
   components_.push_back(std::move(transform));
 }
 
@@ -46,10 +47,6 @@ SceneObject* SceneObject::CreateIn(Scene& scene, std::string objectName, bool ac
   raw->activeInHierarchy_ = active;
   scene.roots_.push_back(std::move(object));
   return raw;
-}
-
-Transform& SceneObject::GetTransform() const {
-  return static_cast<Transform&>(*components_.front());
 }
 
 void SceneObject::SetLayer(int layer) {

@@ -59,11 +59,15 @@ void Transform::Invalidate() {
 }
 
 void Transform::Recompute() const {
-  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
+  // Translation · rotation · scale, written out: the rotation's columns scaled, then the
+  // position. The world rotation needs no normalising: it is rebuilt from unit local rotations
+  // every time, so rounding never builds up.
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const Mat4 local(Vec4(r[0] * localScale_.x, 0.0f), Vec4(r[1] * localScale_.y, 0.0f),
+                   Vec4(r[2] * localScale_.z, 0.0f), Vec4(localPosition_, 1.0f));
   if (const Transform* parent = Parent()) {
     world_ = parent->LocalToWorld() * local;
-    worldRotation_ = SafeNormalize(parent->Rotation() * localRotation_);
+    worldRotation_ = parent->Rotation() * localRotation_;
   } else {
     world_ = local;
     worldRotation_ = localRotation_;
