@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -153,6 +154,21 @@ TEST(Lifecycle, CallsFollowActivationEnablingAndDestruction) {
       EXPECT_EQ(w.Take(), Calls(scenario.steps[i].expected)) << "step " << i;
     }
   }
+}
+
+TEST(Lifecycle, AComponentAddedInAStepStartsBeforeTheNextStep) {
+  World w;
+  w.runtime.GetClock().stepLength = 0.005f;  // three steps in a 1/60 s frame
+  w.P->SetActive(true);
+  w.p->On("OnStep", [&w, done = false]() mutable {
+    if (!std::exchange(done, true)) w.C->Add<CallRecorder>(w.log, "x");
+  });
+  w.runtime.Frame();
+  CallLog x;
+  std::copy_if(w.log.begin(), w.log.end(), std::back_inserter(x),
+               [](const std::string& e) { return e.starts_with("x."); });
+  EXPECT_EQ(x, Calls("x.OnCreate x.OnEnabled x.OnStart x.OnStep x.OnStep x.OnFrame "
+                     "x.OnAfterFrame"));
 }
 
 TEST(Lifecycle, DestroyDuringAFrameTakesEffectAtItsEnd) {
