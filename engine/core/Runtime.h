@@ -37,7 +37,7 @@ class RuntimeSystem {
 struct RuntimeOptions {
   /// Seconds advanced per frame; 0 follows the real clock (windowed runs).
   double fixedFrameDelta = 1.0 / 60.0;
-  /// Authoring mode: scenes are being edited rather than played.
+  /// Authoring mode: debug keys and drawing (the command line's --editor).
   bool authoring = false;
 };
 
