@@ -141,12 +141,14 @@ void CoreController::CreatePlayer() {
   currentPlayer = player;
   player->GetTransform().SetPosition(engine::Vec3(0.0f));
   player->PrepareSection(currentSection.Get());
+  // A replaced rig lingers until the end of the frame; only the current one drives the flow.
   const engine::Ref<CoreController> self(this);
-  player->OnReachEnd.Add([self] {
-    if (self) self->OnPlayerReachEnd();
+  const engine::Ref<Player> rig(player);
+  player->OnReachEnd.Add([self, rig] {
+    if (self && self->currentPlayer == rig) self->OnPlayerReachEnd();
   });
-  player->onKilled.Add([self](AI* chara) {
-    if (self) self->OnPlayerKilled(chara);
+  player->onKilled.Add([self, rig](AI* chara) {
+    if (self && self->currentPlayer == rig) self->OnPlayerKilled(chara);
   });
 }
 

@@ -84,6 +84,9 @@ class CoreController : public CoreBehaviour {
   void GenerateLevel();
   /// The listener touch input goes to now: only the started state has one.
   IInputsListener* GetCurrentInputsListener() const;
+  /// A target of the current section was hit: one point and one coin from it, and the section
+  /// ends when it held at most one active target. For scene wiring to call.
+  void OnHitTarget(SampleTarget* target);
 
   void OnCreate() override;
   void OnFrame() override;
@@ -104,7 +107,6 @@ class CoreController : public CoreBehaviour {
   void EndSection();
   void OnPlayerReachEnd();
   void OnPlayerKilled(AI* chara);
-  void OnHitTarget(SampleTarget* target);
   void BuildStates();
 
   engine::Ref<engine::Transform> dynamicCont;
