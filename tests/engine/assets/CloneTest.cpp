@@ -45,7 +45,8 @@ TEST_F(CloneTest, InsideReferencesGoToTheCopyOutsideOnesStay) {
   gunProbe->waypoints = {&doomed->GetTransform(), &enemy_->GetTransform()};
   engine::DestroyNow(doomed);
 
-  SceneObject* copy = engine::Clone(*enemy_, container_, Vec3(1, 2, 3), engine::IdentityQuat(), true);
+  SceneObject* copy =
+      engine::Clone(*enemy_, container_, Vec3(1, 2, 3), engine::IdentityQuat(), true);
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(copy, enemy_);
   EXPECT_EQ(copy->name, "Enemy");
@@ -65,7 +66,7 @@ TEST_F(CloneTest, InsideReferencesGoToTheCopyOutsideOnesStay) {
   EXPECT_FALSE(probe->waypoints[2].IsSet());
   EXPECT_EQ(probe->links[0].where.TryGet(), &head->GetTransform());  // inside a nested record
   EXPECT_EQ(probe->links[0].weight, 4);
-  EXPECT_EQ(probe->onPoke.Bindings()[0].target.TryGet(), big);       // inside a bound event
+  EXPECT_EQ(probe->onPoke.Bindings()[0].target.TryGet(), big);        // inside a bound event
   EXPECT_EQ(probe->tuning.TryGet(), templateProbe->tuning.TryGet());  // an asset: kept
   EXPECT_EQ(big->buddy.TryGet(), probe);
   EXPECT_EQ(big->object.TryGet(), copy);
@@ -95,11 +96,13 @@ TEST_F(CloneTest, LifecycleRunsAfterRemappingParentsFirstWhereActive) {
   ASSERT_NE(copy, nullptr);
   // Head is inactive in the template, so its BigProbe waits; the Gun's disabled probe is
   // created but not enabled.
-  EXPECT_EQ(Journal(), (std::vector<std::string>{"Enemy.OnCreate buddy=Head object=Head", "Enemy.OnEnabled",
-                                                 "Gun.OnCreate buddy=Head object=-"}));
+  EXPECT_EQ(Journal(),
+            (std::vector<std::string>{"Enemy.OnCreate buddy=Head object=Head", "Enemy.OnEnabled",
+                                      "Gun.OnCreate buddy=Head object=-"}));
   Journal().clear();
   copy->FindChild("Body")->FindChild("Head")->SetActive(true);
-  EXPECT_EQ(Journal(), (std::vector<std::string>{"Head.OnCreate buddy=Enemy object=Enemy", "Head.OnEnabled"}));
+  EXPECT_EQ(Journal(),
+            (std::vector<std::string>{"Head.OnCreate buddy=Enemy object=Enemy", "Head.OnEnabled"}));
 
   // An inactive copy runs nothing until it is activated.
   Journal().clear();
@@ -139,7 +142,8 @@ TEST_F(CloneTest, PlacementAndTheTypedHelper) {
   EXPECT_EQ(same->GetTransform().LocalPosition(), Vec3(0, 1, 0));
   EXPECT_LT(glm::length(same->GetTransform().LocalEuler() - Vec3(0, 90, 0)), 1e-3f);
   // A component below the root: the copy of its object is made and its match returned.
-  auto* big = engine::Clone(enemy_->FindChild("Body")->FindChild("Head")->Get<BigProbe>(), container_);
+  auto* big =
+      engine::Clone(enemy_->FindChild("Body")->FindChild("Head")->Get<BigProbe>(), container_);
   ASSERT_NE(big, nullptr);
   EXPECT_EQ(big->Owner().name, "Head");
   EXPECT_EQ(big->Owner().Parent(), container_);
@@ -154,8 +158,8 @@ TEST_F(CloneTest, LiveObjectsCloneTheSameWayEvenIntoThemselves) {
   SceneObject* copy = engine::Clone(*live, body, Vec3(0), engine::IdentityQuat(), true);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->Parent(), body);
-  EXPECT_EQ(body->ChildCount(), 2);                       // Head and the copy, nothing more
-  EXPECT_EQ(copy->FindChild("Body")->ChildCount(), 1);    // the copy holds no copy of itself
+  EXPECT_EQ(body->ChildCount(), 2);                     // Head and the copy, nothing more
+  EXPECT_EQ(copy->FindChild("Body")->ChildCount(), 1);  // the copy holds no copy of itself
   EXPECT_EQ(copy->Get<Probe>()->buddy->Owner().Parent()->Parent(), copy);
   EXPECT_EQ(Journal().front(), "Enemy.OnCreate buddy=Head object=Head");
   EXPECT_FALSE(live->Get<Probe>()->buddy->Owner().IsBelow(copy));

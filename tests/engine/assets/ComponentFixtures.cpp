@@ -13,7 +13,9 @@ std::vector<std::string>& Journal() {
 std::string Probe::Seen() const {
   // What a component sees of its references when it is created.
   // A reference still pointing into a template shows as such.
-  auto where = [](const engine::SceneObject& o) { return o.GetScene().IsLive() ? o.name : o.name + "(template)"; };
+  auto where = [](const engine::SceneObject& o) {
+    return o.GetScene().IsLive() ? o.name : o.name + "(template)";
+  };
   std::string out = "buddy=" + (buddy ? where(buddy->Owner()) : std::string("-"));
   out += " object=" + (object ? where(*object) : std::string("-"));
   return out;
