@@ -7,6 +7,7 @@
 #include "engine/assets/ContentFile.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -143,6 +144,16 @@ void AssetDatabase::AddProblem(Problem problem) {
   problems_.push_back(std::move(problem));
 }
 
+void AssetDatabase::Guarded(const std::string& path, const std::function<void()>& load) {
+  // Content faults are reported as they are met; what still throws is a fault of the code
+  // (a field type without a table), reported against the file rather than escaping.
+  try {
+    load();
+  } catch (const std::exception& e) {
+    AddProblem({path, "", std::string("cannot be read: ") + e.what()});
+  }
+}
+
 void AssetDatabase::RecordLocation(Object& object, const std::string& file,
                                    const std::string& pointer) {
   locations_.push_back({Ref<Object>(&object), file, pointer});
@@ -161,10 +172,10 @@ AssetDatabase::Entry& AssetDatabase::Ensure(const std::string& path) {
   Entry& entry = entries_[path];
   switch (KindOf(path)) {
     case Kind::Asset:
-      LoadAssetFile(path, entry);
+      Guarded(path, [&] { LoadAssetFile(path, entry); });
       break;
     case Kind::Template:
-      LoadTemplateFile(path, entry);
+      Guarded(path, [&] { LoadTemplateFile(path, entry); });
       break;
     case Kind::Other: {
       std::optional<std::string> bytes = source_->Read(path);
@@ -280,9 +291,46 @@ SceneObject* AssetDatabase::LoadTemplate(std::string_view path) {
   return entry.root;
 }
 
+void AssetDatabase::BuildScene(const std::string& path, Scene& scene,
+                               std::vector<Ref<SceneObject>>& roots,
+                               std::vector<bool>& activeFlags) {
+  std::string text;
+  ContentFile* file = OpenFile(path, &text);
+  if (!file) {
+    AddProblem({path, "", "missing file"});
+    return;
+  }
+  Json json;
+  if (!file->Parse(text, json)) return;
+  ReadContext& ctx = file->Context();
+  if (!json.is_object()) {
+    ctx.Report(std::string("expected an object, found ") + JsonTypeName(json));
+    return;
+  }
+  for (const auto& [member, value] : json.items()) {
+    auto memberScope = ctx.Enter(member);
+    if (member != "objects") {
+      ctx.Report("unknown member '" + member + "'");
+      continue;
+    }
+    if (!detail::ExpectArray(value, ctx)) continue;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      auto itemScope = ctx.Enter(i);
+      bool active = true;
+      if (SceneObject* root =
+              file->BuildObject(value[i], scene, nullptr, true, &active, "Object")) {
+        roots.emplace_back(root);
+        activeFlags.push_back(active);
+      }
+    }
+  }
+  file->ResolveLocal();
+}
+
 std::vector<SceneObject*> AssetDatabase::LoadScene(std::string_view path, Scene& scene) {
   std::vector<Ref<SceneObject>> roots;
   std::vector<bool> activeFlags;
+  const std::size_t firstLocation = locations_.size();
   {
     LoadScope scope(*this);
     const std::string normalized = Normalize(path);
@@ -290,43 +338,26 @@ std::vector<SceneObject*> AssetDatabase::LoadScene(std::string_view path, Scene&
       AddProblem({std::string(path), "", "not the path of a scene file below the assets folder"});
       return {};
     }
-    std::string text;
-    ContentFile* file = OpenFile(normalized, &text);
-    if (!file) {
-      AddProblem({normalized, "", "missing file"});
-      return {};
-    }
-    Json json;
-    if (!file->Parse(text, json)) return {};
-    ReadContext& ctx = file->Context();
-    if (!json.is_object()) {
-      ctx.Report(std::string("expected an object, found ") + JsonTypeName(json));
-      return {};
-    }
-    for (const auto& [member, value] : json.items()) {
-      auto memberScope = ctx.Enter(member);
-      if (member != "objects") {
-        ctx.Report("unknown member '" + member + "'");
-        continue;
-      }
-      if (!detail::ExpectArray(value, ctx)) continue;
-      for (std::size_t i = 0; i < value.size(); ++i) {
-        auto itemScope = ctx.Enter(i);
-        bool active = true;
-        if (SceneObject* root =
-                file->BuildObject(value[i], scene, nullptr, true, &active, "Object")) {
-          roots.emplace_back(root);
-          activeFlags.push_back(active);
-        }
-      }
-    }
-    file->ResolveLocal();
+    Guarded(normalized, [&] { BuildScene(normalized, scene, roots, activeFlags); });
   }
   // Everything is built and resolved: now the lifecycle may run.
-  std::vector<SceneObject*> out;
+  if (Runtime* runtime = scene.GetRuntime(); runtime && runtime->Authoring()) {
+    for (std::size_t i = firstLocation; i < locations_.size(); ++i) {
+      auto* component = dynamic_cast<Component*>(locations_[i].object.TryGet());
+      if (!component || &component->Owner().GetScene() != &scene) continue;
+      try {
+        component->OnEdited();
+      } catch (const std::exception& e) {
+        Log::Error(component->TypeName() + " on '" + component->DisplayName() +
+                       "' threw in OnEdited: " + e.what(),
+                   component);
+      }
+    }
+  }
   for (std::size_t i = 0; i < roots.size(); ++i) {
     if (SceneObject* root = roots[i].TryGet()) root->SetActive(activeFlags[i]);
   }
+  std::vector<SceneObject*> out;
   for (const auto& root : roots)
     if (SceneObject* r = root.TryGet()) out.push_back(r);
   return out;
@@ -407,13 +438,13 @@ void AssetDatabase::ReportWrongAsset(std::string_view path, const Asset& asset,
               "'" + std::string(path) + "' is " +
                   detail::WithArticle(detail::TypeDisplayName(typeid(asset))) + ", not " +
                   detail::WithArticle(expected)});
-  Settle();
+  if (depth_ == 0) Settle();
 }
 
 void AssetDatabase::ReportMissingComponent(std::string_view path, const std::string& expected) {
   AddProblem(
       {std::string(path), "", "'" + std::string(path) + "' has no " + expected + " on its root"});
-  Settle();
+  if (depth_ == 0) Settle();
 }
 
 }  // namespace engine

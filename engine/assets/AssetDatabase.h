@@ -72,7 +72,8 @@ class AssetDatabase {
   }
   /// Builds the scene file at `path` into `scene`: every object is built with its root
   /// inactive, references are resolved, and only then are the roots given their authored
-  /// active flags (so a live scene's lifecycle sees a complete scene). Returns the roots.
+  /// active flags (so a live scene's lifecycle sees a complete scene). In authoring mode every
+  /// component built gets OnEdited first. Returns the roots.
   std::vector<SceneObject*> LoadScene(std::string_view path, Scene& scene);
   /// Loads every asset, template and scene below the root (scenes into a dormant scene of
   /// the database's own); for validation.
@@ -131,8 +132,11 @@ class AssetDatabase {
   ContentFile* OpenFile(const std::string& path, std::string* text);
   void QueueAssetRef(std::string path, const RefSlot& slot, std::string file, std::string pointer);
   void ResolveAssetRef(const PendingAsset& pending);
+  void BuildScene(const std::string& path, Scene& scene, std::vector<Ref<SceneObject>>& roots,
+                  std::vector<bool>& activeFlags);
   void Settle();
   void AddProblem(Problem problem);
+  void Guarded(const std::string& path, const std::function<void()>& load);
   void RecordLocation(Object& object, const std::string& file, const std::string& pointer);
   void ReportWrongAsset(std::string_view path, const Asset& asset, const std::string& expected);
   void ReportMissingComponent(std::string_view path, const std::string& expected);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
@@ -35,6 +37,8 @@ T* Clone(const T* component, SceneObject* parent, Vec3 localPosition, Quat local
 /// As above, keeping the original's local placement and own active flag.
 template <class T>
 T* Clone(const T* component, SceneObject* parent) {
+  static_assert(std::is_base_of_v<Component, T>,
+                "clone a scene object by reference, a component by pointer");
   if (!component) return nullptr;
   return dynamic_cast<T*>(
       detail::CloneComponentOwner(*component, parent, nullptr, nullptr, nullptr));

@@ -115,6 +115,19 @@ TEST(AssetDatabase, SceneRunsItsLifecycleOnlyOnceItIsComplete) {
   EXPECT_EQ(Journal(), (std::vector<std::string>{"Child.Say hello"}));
 }
 
+TEST(AssetDatabase, AuthoringModeTellsEveryLoadedComponentBeforeItsLifecycle) {
+  engine::Runtime runtime({.authoring = true});
+  AssetDatabase db(kRoot);
+  Journal().clear();
+  db.LoadScene("scenes/Level.scene.json", runtime.GetScene());
+  EXPECT_EQ(
+      Journal(),
+      (std::vector<std::string>{
+          "Manager.OnEdited buddy=Child object=Child", "Child.OnEdited buddy=Manager object=-",
+          "Asleep.OnEdited buddy=- object=-", "Manager.OnCreate buddy=Child object=Child",
+          "Manager.OnEnabled", "Child.OnCreate buddy=Manager object=-", "Child.OnEnabled"}));
+}
+
 TEST(AssetDatabase, BuiltInResourcesComeFromTheSharedRoot) {
   AssetDatabase::SetSharedRoot(kRoot);
   EXPECT_NE(engine::BuiltIn::Load<fixture::EmptyDef>("Empty"), nullptr);
