@@ -1,6 +1,16 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("puffball");
-  return 0;
+#include "app/CommandLine.h"
+#include "app/Launcher.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::ParseResult parsed = app::ParseCommandLine(args);
+  if (parsed.exitCode) {
+    std::fputs(parsed.message.c_str(), parsed.messageIsError ? stderr : stdout);
+    return *parsed.exitCode;
+  }
+  return app::Launch(parsed.options);
 }

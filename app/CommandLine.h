@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// What the player (or a script) asked for on the command line.
+struct LaunchOptions {
+  enum class Mode { Play, Validate, PrintLevel };
+  Mode mode = Mode::Play;
+  bool headless = false;
+  bool autopilot = false;
+  bool editor = false;
+  /// Frames to run headless; 0 means until the run ends on its own.
+  int frames = 0;
+  std::optional<std::uint64_t> seed;
+  std::string dataDir;
+  std::string assetsDir;
+  std::string screenshot;
+  /// `level INDEX`
+  std::int64_t levelIndex = 0;
+};
+
+/// The result of parsing: the options, or an exit code with the text to print.
+struct ParseResult {
+  LaunchOptions options;
+  std::optional<int> exitCode;  ///< set when the program should stop at once
+  std::string message;          ///< usage or error text to print
+  bool messageIsError = false;
+};
+
+/// Parses the command line. Unknown or malformed options give exit code 2 with the usage.
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace app
