@@ -4,48 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "bench/AllocCounter.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Clone.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-
-// A private allocation counter: the shared one is not on this branch yet.
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace bench {
 
@@ -150,12 +117,12 @@ void BM_CloneTemplate(benchmark::State& state) {
   for (int i = 0; i < 4; ++i)
     engine::Clone(*doll, container, engine::Vec3(0), engine::IdentityQuat(), true);
   for (auto _ : state) {
-    const std::uint64_t allocationsBefore = allocations.load(std::memory_order_relaxed);
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     engine::SceneObject* copy =
         engine::Clone(*doll, container, engine::Vec3(1, 0, 0), engine::IdentityQuat(), true);
     const auto end = std::chrono::steady_clock::now();
-    allocated += allocations.load(std::memory_order_relaxed) - allocationsBefore;
+    allocated += bench::AllocationCount() - allocationsBefore;
     nanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count();
     ++clones;
     benchmark::DoNotOptimize(copy);
