@@ -1,33 +1,11 @@
 // The input stage of a frame: a two-finger drag with key presses, read from a script.
-// "allocs/frame" must stay 0 once warm.
+// "allocs_per_frame" must stay 0 once warm.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/AllocCounter.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
-
-// GCC pairs the replaced delete below with the built-in new it inlined and warns wrongly.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 static void BM_InputFrame(benchmark::State& state) {
   constexpr int kFrames = 1 << 16;
@@ -44,14 +22,14 @@ static void BM_InputFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 128; ++i) input.BeginFrame();  // warm
   long frames = 0;
-  const long before = allocations.load();
+  const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
     input.BeginFrame();
     benchmark::DoNotOptimize(input.TouchCount());
     ++frames;
   }
-  state.counters["allocs/frame"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_InputFrame)->Iterations(60000);
 

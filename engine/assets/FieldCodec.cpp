@@ -316,8 +316,7 @@ void ReadRecord(const TypeInfo& type, const Json& in, void* record, ReadContext&
 
 void CopyRecord(const TypeInfo& type, const void* from, void* to, const CloneContext& ctx) {
   type.BeforeStore(const_cast<void*>(from));
-  for (const FieldInfo* field : type.Fields())
-    if (field->Copied()) field->Copy(from, to, ctx);
+  for (const FieldInfo* field : type.CopiedFields()) field->Copy(from, to, ctx);
   type.AfterLoad(to);
 }
 

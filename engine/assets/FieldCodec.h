@@ -57,6 +57,8 @@ const TypeInfo& RecordInfo();
 
 /// The registered (or readable, unqualified) name of a type.
 std::string TypeDisplayName(std::type_index type);
+/// "a Player", "an AI": a type name with its article, for messages.
+std::string WithArticle(const std::string& typeName);
 template <class T>
 std::string TypeDisplayNameOf() {
   return TypeDisplayName(std::type_index(typeid(T)));
@@ -244,7 +246,10 @@ void ReadValue(const Json& in, M& value, ReadContext& ctx) {
     detail::ReadCurve(in, value, ctx);
   } else if constexpr (kind == FieldKind::Ref) {
     using T = std::remove_pointer_t<decltype(value.TryGet())>;
-    detail::ReadRef(in, RefSlot{&value, &detail::AssignRef<T>, &detail::TypeDisplayNameOf<T>}, ctx);
+    detail::ReadRef(in,
+                    RefSlot{&value, &detail::AssignRef<T>, &detail::TypeDisplayNameOf<T>,
+                            std::is_base_of_v<Component, T>},
+                    ctx);
   } else if constexpr (kind == FieldKind::List) {
     using E = typename M::value_type;
     if (!detail::ExpectArray(in, ctx)) return;

@@ -31,6 +31,8 @@ struct RefSlot {
   bool (*assign)(void* ref, Object* target) = nullptr;
   /// The expected type's name, for messages.
   std::string (*expectedName)() = nullptr;
+  /// Whether the expected type is a component type (found on scene objects).
+  bool expectsComponent = false;
 };
 
 /// Resolves the references met while reading, once everything they may name exists.

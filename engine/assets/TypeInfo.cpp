@@ -54,6 +54,8 @@ void TypeInfo::EnsureBuilt() const {
   auto& self = const_cast<TypeInfo&>(*this);
   self.building_ = true;
   if (build_) build_(self);
+  for (const FieldInfo* field : self.fields_)
+    if (field->Copied()) self.copied_.push_back(field);
   self.building_ = false;
   self.built_ = true;
 }
@@ -72,6 +74,11 @@ bool TypeInfo::DerivesFrom(const TypeInfo& other) const {
 const std::vector<const FieldInfo*>& TypeInfo::Fields() const {
   EnsureBuilt();
   return fields_;
+}
+
+const std::vector<const FieldInfo*>& TypeInfo::CopiedFields() const {
+  EnsureBuilt();
+  return copied_;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {

@@ -145,6 +145,8 @@ class TypeInfo {
 
   /// Every field, base class fields first.
   const std::vector<const FieldInfo*>& Fields() const;
+  /// The fields Clone copies (stored or authored), in order: the type's copy plan.
+  const std::vector<const FieldInfo*>& CopiedFields() const;
   /// Field by name, or null.
   const FieldInfo* FindField(std::string_view name) const;
   /// Every method, base class methods first.
@@ -199,6 +201,7 @@ class TypeInfo {
   const TypeInfo* base_ = nullptr;
   std::vector<std::unique_ptr<FieldInfo>> ownedFields_;
   std::vector<const FieldInfo*> fields_;
+  std::vector<const FieldInfo*> copied_;
   std::vector<std::unique_ptr<MethodInfo>> ownedMethods_;
   std::vector<const MethodInfo*> methods_;
   std::vector<std::string> buildProblems_;

@@ -80,6 +80,12 @@ std::string TypeDisplayName(std::type_index type) {
   return UnqualifiedName(DemangledName(type.name()));
 }
 
+std::string WithArticle(const std::string& typeName) {
+  const bool vowel = !typeName.empty() &&
+                     std::string_view("AEIOaeio").find(typeName.front()) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + typeName;
+}
+
 const TypeInfo& RequireInfo(std::type_index type) {
   if (const TypeInfo* info = TypeRegistry::Instance().Find(type)) return *info;
   throw std::logic_error(TypeDisplayName(type) +

@@ -1,5 +1,6 @@
 #include "tests/engine/assets/ComponentFixtures.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
 namespace fixture {
@@ -11,8 +12,12 @@ std::vector<std::string>& Journal() {
 
 std::string Probe::Seen() const {
   // What a component sees of its references when it is created.
-  std::string out = "buddy=" + (buddy ? buddy->Owner().name : std::string("-"));
-  out += " object=" + (object ? object->name : std::string("-"));
+  // A reference still pointing into a template shows as such.
+  auto where = [](const engine::SceneObject& o) {
+    return o.GetScene().IsLive() ? o.name : o.name + "(template)";
+  };
+  std::string out = "buddy=" + (buddy ? where(buddy->Owner()) : std::string("-"));
+  out += " object=" + (object ? where(*object) : std::string("-"));
   return out;
 }
 

@@ -57,6 +57,7 @@ class Probe : public engine::Component {
   void OnCreate() override { Journal().push_back(owner() + ".OnCreate " + Seen()); }
   void OnEnabled() override { Journal().push_back(owner() + ".OnEnabled"); }
   void OnFrame() override {}
+  void OnEdited() override { Journal().push_back(owner() + ".OnEdited " + Seen()); }
 
  private:
   std::string owner() const { return Owner().name; }
