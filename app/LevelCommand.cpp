@@ -18,13 +18,16 @@
 #include "game/enemies/AI.h"
 #include "game/flow/CoreController.h"
 #include "game/level/Section.h"
+#include "game/player/Player.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kGameScene = "scenes/Game.scene.json";
 
-std::string Point(engine::Vec3 p) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z); }
+std::string Point(engine::Vec3 p) {
+  return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
+}
 
 int Fail(const std::string& message) {
   std::fputs(message.c_str(), stderr);
@@ -42,16 +45,17 @@ const engine::Transform* LowGroundOf(CoreController& core) {
 void Print(CoreController& core, const LaunchOptions& options) {
   const auto& level = core.CurrentLevel();
   fmt::print("level {}{}: {} sections, {} enemies\n", options.levelIndex,
-             options.seed ? fmt::format(" (seed {})", *options.seed) : std::string(),
-             level.size(), core.AllEnemies().size());
+             options.seed ? fmt::format(" (seed {})", *options.seed) : std::string(), level.size(),
+             core.AllEnemies().size());
   for (std::size_t i = 0; i < level.size(); ++i) {
     const Section& section = *level[i];
     const std::vector<AI*> enemies = section.Owner().FindAllDown<AI>();
-    fmt::print("section {} {} difficulty {} start {} end {} enemies {}\n", i,
-               section.Owner().name, section.difficulty, Point(section.Start().Position()),
+    fmt::print("section {} {} difficulty {} start {} end {} enemies {}\n", i, section.Owner().name,
+               section.difficulty, Point(section.Start().Position()),
                Point(section.End().Position()), enemies.size());
     for (const AI* enemy : enemies)
-      fmt::print("  enemy {} at {}\n", enemy->Owner().name, Point(enemy->GetTransform().Position()));
+      fmt::print("  enemy {} at {}\n", enemy->Owner().name,
+                 Point(enemy->GetTransform().Position()));
   }
   if (const engine::Transform* ground = LowGroundOf(core))
     fmt::print("lowGround y {:.2f}\n", ground->Position().y);
@@ -60,9 +64,9 @@ void Print(CoreController& core, const LaunchOptions& options) {
 }  // namespace
 
 int PrintLevel(const LaunchOptions& options) {
-  const std::filesystem::path root =
-      options.assetsDir.empty() ? engine::AssetDatabase::DefaultRoot()
-                                : std::filesystem::path(options.assetsDir);
+  const std::filesystem::path root = options.assetsDir.empty()
+                                         ? engine::AssetDatabase::DefaultRoot()
+                                         : std::filesystem::path(options.assetsDir);
   const std::vector<engine::Problem> problems = engine::ValidateAssets(root);
   if (!problems.empty()) return Fail(engine::FormatProblems(problems));
 

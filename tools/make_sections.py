@@ -75,8 +75,8 @@ def marker(i, x, y, z):
             "components": [{"type": "EnemySpawn"}]}
 
 
-def section(name, spec):
-    difficulty, add, explicit, waypoints, enemies = spec
+def section(name, row):
+    difficulty, add, explicit, waypoints, enemies = row
     fields = {"type": "Section", "difficulty": difficulty}
     if add:
         fields["addDistance"] = num(add)
@@ -104,8 +104,8 @@ def dumps(value):
 def main():
     out = pathlib.Path("assets/templates/sections")
     out.mkdir(parents=True, exist_ok=True)
-    for name, spec in SECTIONS.items():
-        text = dumps(section(name, spec)) + "\n"
+    for name, row in SECTIONS.items():
+        text = dumps(section(name, row)) + "\n"
         (out / f"{name}.template.json").write_text(text)
 
 

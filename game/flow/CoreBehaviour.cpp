@@ -15,4 +15,6 @@
   return coreDef.TryGet();
 }
 
-ENGINE_FIELDS(CoreBehaviour, engine::Component) { t.Field("coreDef", &CoreBehaviour::coreDef); }
+ENGINE_FIELDS(CoreBehaviour, engine::Component) {
+  t.Field("coreDef", &CoreBehaviour::coreDef);
+}

@@ -34,13 +34,23 @@ T* CopyOf(const T& original, engine::Transform& parent) {
 
 CoreController::CoreController() : random(engine::Random::Generator().NextU32()) {}
 
+Section* CoreController::CurrentSection() const {
+  return currentSection.TryGet();
+}
+
+Player* CoreController::CurrentPlayer() const {
+  return currentPlayer.TryGet();
+}
+
 void CoreController::OnCreate() {
   BuildStates();
   currenciesController.Setup(def->currencies);
   currentSeed = random.Next();
 }
 
-void CoreController::OnFrame() { GameStateMachine.Update(); }
+void CoreController::OnFrame() {
+  GameStateMachine.Update();
+}
 
 void CoreController::BuildStates() {
   GS_WARMUP.startAction = [this] { EnterWarmup(); };
@@ -66,8 +76,7 @@ IInputsListener* CoreController::GetCurrentInputsListener() const {
 void CoreController::Warmup(std::int64_t levelIdx) {
   const bool sameLevel = levelIdx == currentLevelIdx;
   if (!def->replaySameLevelsAfterGameOver || !sameLevel) currentSeed = random.Next();
-  if (!def->removePreviousSectionsForNextGame ||
-      (def->replaySameLevelsAfterGameOver && sameLevel))
+  if (!def->removePreviousSectionsForNextGame || (def->replaySameLevelsAfterGameOver && sameLevel))
     currentLevelPrefabs.clear();
   random = engine::Pcg32(static_cast<std::uint64_t>(currentSeed));
   currentLevelIdx = levelIdx;
@@ -142,14 +151,18 @@ void CoreController::CreatePlayer() {
   player->GetTransform().SetPosition(engine::Vec3(0.0f));
   player->PrepareSection(currentSection.Get());
   // A replaced rig lingers until the end of the frame; only the current one drives the flow.
-  const engine::Ref<CoreController> self(this);
-  const engine::Ref<Player> rig(player);
-  player->OnReachEnd.Add([self, rig] {
-    if (self && self->currentPlayer == rig) self->OnPlayerReachEnd();
+  const int rig = player->InstanceId();
+  player->OnReachEnd.Add([self = engine::Ref<CoreController>(this), rig] {
+    if (self && self->IsCurrentRig(rig)) self->OnPlayerReachEnd();
   });
-  player->onKilled.Add([self, rig](AI* chara) {
-    if (self && self->currentPlayer == rig) self->OnPlayerKilled(chara);
+  player->onKilled.Add([self = engine::Ref<CoreController>(this), rig](AI* chara) {
+    if (self && self->IsCurrentRig(rig)) self->OnPlayerKilled(chara);
   });
+}
+
+bool CoreController::IsCurrentRig(int instanceId) const {
+  const Player* player = currentPlayer.TryGet();
+  return player && player->InstanceId() == instanceId;
 }
 
 void CoreController::CreateEnemies() {
@@ -200,7 +213,9 @@ void CoreController::EndSection() {
   onSectionCompleted.Invoke();
 }
 
-void CoreController::OnPlayerReachEnd() { EndSection(); }
+void CoreController::OnPlayerReachEnd() {
+  EndSection();
+}
 
 void CoreController::UpdateSectionEnding() {
   if (GameStateMachine.GetCurrentStateDuration() > def->sectionEndingDuration)

@@ -62,7 +62,7 @@ class CoreController : public CoreBehaviour {
   GameStateType GS_WON;
   GameStateType GS_GAME_OVER;
 
-  Section* CurrentSection() const { return currentSection.TryGet(); }
+  Section* CurrentSection() const;
   int CurrentSectionIndex() const { return currentSectionIndex; }
   /// The level index last warmed up; 0 at first.
   std::int64_t CurrentLevelIdx() const { return currentLevelIdx; }
@@ -70,7 +70,7 @@ class CoreController : public CoreBehaviour {
   const EnemyList& AllEnemies() const { return allEnemies; }
   /// The enemies found in the current section when it was warmed up.
   const EnemyList& CurrentSectionEnemies() const { return currentSectionEnemies; }
-  Player* CurrentPlayer() const { return currentPlayer.TryGet(); }
+  Player* CurrentPlayer() const;
   /// The placed section copies, in play order.
   const SectionList& CurrentLevel() const { return currentLevel; }
   /// The templates of the level last generated, initial and final sections included.
@@ -102,6 +102,7 @@ class CoreController : public CoreBehaviour {
   void Cleanup();
   void CreateAllSection(const SectionList& templates);
   void CreatePlayer();
+  bool IsCurrentRig(int instanceId) const;
   void CreateEnemies();
   void WarmupCurrentSection();
   void EndSection();

@@ -36,8 +36,9 @@ void CheckCoreDef(const CoreDef& def, engine::CheckReport& report) {
     const LevelDef& level = def.levels[i];
     const std::string pointer = fmt::format("/levels/{}", i);
     if (TemplateCount(def, level) == 0)
-      report.Add(pointer, "this level would hold no section: give it a sectionCount, forced "
-                          "sections, or set initialSection or finalSection");
+      report.Add(pointer,
+                 "this level would hold no section: give it a sectionCount, forced "
+                 "sections, or set initialSection or finalSection");
     if (DrawsSections(def, level) && def.sections.empty())
       report.Add("/sections", fmt::format("level definition {} draws sections from this pool, "
                                           "which is empty",

@@ -51,7 +51,8 @@ LevelGenerator::SectionList LevelGenerator::GetLevelSectionList(
 
   SectionList pool = def.sections;
   if (!sectionsToAvoid.empty())
-    std::erase_if(pool, [&](const engine::Ref<Section>& s) { return Contains(sectionsToAvoid, s); });
+    std::erase_if(pool,
+                  [&](const engine::Ref<Section>& s) { return Contains(sectionsToAvoid, s); });
 
   const int first = def.initialSection ? 1 : 0;
   const int end = def.finalSection ? level.sectionCount - 1 : level.sectionCount;

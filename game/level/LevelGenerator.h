@@ -23,8 +23,7 @@ class LevelGenerator {
   /// The level's templates in play order (shared references to the asset's templates). A
   /// non-empty `forceLevel` is the middle part; `previousSections` are avoided while other
   /// templates of a drawn difficulty remain. Empty spans mean none.
-  static SectionList GenerateLevel(const CoreDef& def, std::int64_t levelIdx,
-                                   engine::Pcg32& random,
+  static SectionList GenerateLevel(const CoreDef& def, std::int64_t levelIdx, engine::Pcg32& random,
                                    std::span<const engine::Ref<Section>> forceLevel,
                                    std::span<const engine::Ref<Section>> previousSections);
 
@@ -32,8 +31,7 @@ class LevelGenerator {
   static SectionList GetLevelSectionList(const CoreDef& def, std::int64_t levelIdx,
                                          engine::Pcg32& random,
                                          std::span<const engine::Ref<Section>> sectionsToAvoid);
-  static engine::Ref<Section> DrawSection(const LevelDef& level, const CoreDef& coreDef,
-                                          int index, std::int64_t levelIdx,
-                                          SectionList& currentSectionsPool,
+  static engine::Ref<Section> DrawSection(const LevelDef& level, const CoreDef& coreDef, int index,
+                                          std::int64_t levelIdx, SectionList& currentSectionsPool,
                                           engine::Pcg32& random);
 };

@@ -7,7 +7,9 @@
 #include "engine/core/Transform.h"
 #include "game/level/EnemySpawn.h"
 
-engine::Transform& Section::Start() const { return *playerWaypoints.at(0).Get(); }
+engine::Transform& Section::Start() const {
+  return *playerWaypoints.at(0).Get();
+}
 
 engine::Transform& Section::End() const {
   return *playerWaypoints.at(playerWaypoints.size() - 1).Get();
@@ -28,7 +30,9 @@ void Section::OnComplete() {
   if (toActivateOnComplete) toActivateOnComplete->SetActive(true);
 }
 
-void Section::Test() { TestSection(this); }
+void Section::Test() {
+  TestSection(this);
+}
 
 void Section::TestSection(Section* b) {
   // Restarting on a chosen section is the app controller's job; this build has none yet, so

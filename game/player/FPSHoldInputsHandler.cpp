@@ -20,7 +20,9 @@ void FPSHoldInputsHandler::InputMove(engine::Vec3 screenPosition) {
   targetRotation = rotationOnDown + engine::Vec3(-delta.y, delta.x, 0.0f);
 }
 
-void FPSHoldInputsHandler::InputUp() { isDown = false; }
+void FPSHoldInputsHandler::InputUp() {
+  isDown = false;
+}
 
 void FPSHoldInputsHandler::InputCancel() {
   throw std::logic_error("FPSHoldInputsHandler does not support InputCancel");

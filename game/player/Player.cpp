@@ -32,8 +32,10 @@ void Player::OnFrame() {
 void Player::PrepareSection(Section* newSection) {
   section = newSection;
   sectionWaypointIdx = 0;
-  if (!prevWaypoint) NextWaypoint();
-  else UpdateTarget(newSection->playerWaypoints.at(0).Get());
+  if (!prevWaypoint)
+    NextWaypoint();
+  else
+    UpdateTarget(newSection->playerWaypoints.at(0).Get());
 }
 
 void Player::NextWaypoint() {
@@ -61,8 +63,10 @@ void Player::UpdateTarget(engine::Transform* newTarget) {
 
 void Player::ForceNextWaypoint() {
   bypassSafeMove = true;
-  if (lastDistanceToTarget < kReachedDistance) NextWaypoint();
-  else ++forceAdvanceWaypointCount;
+  if (lastDistanceToTarget < kReachedDistance)
+    NextWaypoint();
+  else
+    ++forceAdvanceWaypointCount;
 }
 
 void Player::EndLevel() {

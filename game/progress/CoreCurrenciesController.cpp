@@ -4,7 +4,9 @@
 
 namespace {
 // Coin counts wrap like 32-bit integers instead of overflowing into undefined behaviour.
-int WrapInt(std::int64_t value) { return static_cast<int>(static_cast<std::uint32_t>(value)); }
+int WrapInt(std::int64_t value) {
+  return static_cast<int>(static_cast<std::uint32_t>(value));
+}
 }  // namespace
 
 void CoreCurrenciesController::Reset() {

@@ -6,10 +6,13 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Random.h"
 #include "game/flow/CoreController.h"
 #include "game/flow/CoreDef.h"
+#include "game/level/Section.h"
+#include "game/player/Player.h"
 
 namespace gametest {
 
@@ -40,6 +43,7 @@ class GameWorld : public testing::Test {
     return db.LoadTemplate<Section>("templates/sections/" + std::string(name) + ".template.json");
   }
 
+  engine::LogCapture quiet{true};
   engine::Runtime runtime;
   engine::AssetDatabase db;
   CoreController* core = nullptr;

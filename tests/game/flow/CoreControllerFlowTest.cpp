@@ -201,11 +201,10 @@ TEST_F(CoreControllerFlow, HitTargetsScoreAndTheLastOneEndsTheSection) {
   ASSERT_EQ(State(), &core->GS_STARTED);
   ASSERT_EQ(core->CurrentSection()->Owner().name, "Hard");
   std::vector<engine::Transform*> coinsFrom;
-  core->currenciesController.onWinCurrencies.Add(
-      [&](int count, engine::Transform* from) {
-        EXPECT_EQ(count, 1);
-        coinsFrom.push_back(from);
-      });
+  core->currenciesController.onWinCurrencies.Add([&](int count, engine::Transform* from) {
+    EXPECT_EQ(count, 1);
+    coinsFrom.push_back(from);
+  });
   auto targets = core->CurrentSection()->Owner().FindAllDown<SampleTarget>();
   ASSERT_EQ(targets.size(), 2u);
   ScoreController* score = core->scoreController.Get();

@@ -15,7 +15,9 @@ namespace {
 using engine::Vec3;
 using gametest::FieldOf;
 
-bool Near(Vec3 a, Vec3 b) { return glm::length(a - b) < 1e-4f; }
+bool Near(Vec3 a, Vec3 b) {
+  return glm::length(a - b) < 1e-4f;
+}
 
 std::vector<std::string> Names(const CoreController::SectionList& list) {
   std::vector<std::string> names;
@@ -49,10 +51,10 @@ TEST_F(CoreControllerLevel, SectionsAreLaidEndToEnd) {
   // The first section starts at the origin; each next Start lies sectionDelta + addDistance
   // beyond the previous End, along that End's forward direction.
   EXPECT_TRUE(Near(level[0]->Start().Position(), Vec3(0)));
-  EXPECT_TRUE(Near(level[1]->Start().Position(), Vec3(0, 0, 7)));   // 4 + 2 + 1 along +z
-  EXPECT_TRUE(Near(level[1]->End().Position(), Vec3(3, -2, 15)));   // that End faces +x
+  EXPECT_TRUE(Near(level[1]->Start().Position(), Vec3(0, 0, 7)));    // 4 + 2 + 1 along +z
+  EXPECT_TRUE(Near(level[1]->End().Position(), Vec3(3, -2, 15)));    // that End faces +x
   EXPECT_TRUE(Near(level[2]->Start().Position(), Vec3(5, -2, 15)));  // + 2 along +x
-  EXPECT_TRUE(Near(level[2]->End().Position(), Vec3(11, 0, 15)));   // Climb keeps its turn
+  EXPECT_TRUE(Near(level[2]->End().Position(), Vec3(11, 0, 15)));    // Climb keeps its turn
   EXPECT_TRUE(Near(level[3]->Start().Position(), Vec3(13, 0, 15)));
   EXPECT_TRUE(Near(level[2]->GetTransform().Euler(), Vec3(0, 90, 0)));
 
@@ -87,8 +89,7 @@ struct ReplayCase {
   bool sameIndex;
 };
 
-class ReplayRules : public CoreControllerLevel,
-                    public testing::WithParamInterface<ReplayCase> {};
+class ReplayRules : public CoreControllerLevel, public testing::WithParamInterface<ReplayCase> {};
 
 TEST_P(ReplayRules, SeedAndAvoidedSectionsFollowTheFlags) {
   const ReplayCase& c = GetParam();

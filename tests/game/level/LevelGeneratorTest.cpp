@@ -62,6 +62,7 @@ class LevelGeneratorTest : public testing::Test {
     return diffs;
   }
 
+  engine::LogCapture quiet{true};
   engine::Scene templates;
   CoreDef def;
   engine::Pcg32 random{42};
@@ -200,8 +201,7 @@ TEST_F(LevelGeneratorTest, EachPositionTakesOneDrawPerChoiceMade) {
 }
 
 TEST_F(LevelGeneratorTest, TheSameSeedGivesTheSameLevel) {
-  for (int i = 0; i < 8; ++i)
-    def.sections.push_back(Template("S" + std::to_string(i), 1 + i % 3));
+  for (int i = 0; i < 8; ++i) def.sections.push_back(Template("S" + std::to_string(i), 1 + i % 3));
   UseLevel(7, Pool({{1, 2}, {2, 3}, {3, 1}}), Pool({{3, 1}, {1, 1}}));
   const SectionList previous = {def.sections[2], def.sections[5]};
   std::vector<std::vector<std::string>> runs;

@@ -12,7 +12,9 @@ namespace {
 
 using engine::Vec3;
 
-bool Near(Vec3 a, Vec3 b) { return glm::length(a - b) < 1e-3f; }
+bool Near(Vec3 a, Vec3 b) {
+  return glm::length(a - b) < 1e-3f;
+}
 
 class FPSHoldInputsHandlerTest : public testing::Test {
  protected:

@@ -30,7 +30,9 @@ class PlayerTest : public gametest::GameWorld {
     section->GetTransform().SetPosition(start - section->Start().LocalPosition());
     return section;
   }
-  engine::Transform* Target() { return FieldOf<engine::Ref<engine::Transform>>(*rig, "targetWaypoint").TryGet(); }
+  engine::Transform* Target() {
+    return FieldOf<engine::Ref<engine::Transform>>(*rig, "targetWaypoint").TryGet();
+  }
 
   engine::SceneObject* dynamic = nullptr;
   Player* rig = nullptr;
@@ -49,7 +51,8 @@ TEST_F(PlayerTest, TheFirstSectionSkipsItsStartAndLaterOnesBeginThere) {
   rig->PrepareSection(first);
   EXPECT_EQ(rig->sectionWaypointIdx, 1);
   EXPECT_EQ(Target(), first->playerWaypoints[1].Get());
-  EXPECT_EQ(FieldOf<engine::Ref<engine::Transform>>(*rig, "prevWaypoint").TryGet(), &first->Start());
+  EXPECT_EQ(FieldOf<engine::Ref<engine::Transform>>(*rig, "prevWaypoint").TryGet(),
+            &first->Start());
   EXPECT_EQ(rig->initialDistanceToTarget, 4.0f);
   EXPECT_EQ(rig->lastDistanceToTarget, 4.0f);
   EXPECT_EQ(FieldOf<float>(*rig, "currentWaypointNearZoneRadius"), 1.5f);

@@ -16,7 +16,6 @@ struct Recorder {
   }
 };
 
-
 TEST(CoreCurrenciesController, MultiplyWinsTheExtraOnceBetweenResets) {
   CoreCurrenciesController c;
   c.Setup(CoreCurrenciesDef{3});
@@ -64,11 +63,10 @@ TEST_P(MultiplierTable, ExtraIsMultiplierMinusOneTimesTheWinnings) {
 
 // A multiplier of 1 still raises the win, with 0; 0 takes the winnings back; 32-bit products
 // wrap instead of overflowing.
-INSTANTIATE_TEST_SUITE_P(CoreCurrenciesController, MultiplierTable,
-                         testing::Values(MultiplierCase{1, 7, 0}, MultiplierCase{0, 7, -7},
-                                         MultiplierCase{3, 0, 0},
-                                         MultiplierCase{3, 0x40000000,
-                                                        std::numeric_limits<int>::min()}));
+INSTANTIATE_TEST_SUITE_P(
+    CoreCurrenciesController, MultiplierTable,
+    testing::Values(MultiplierCase{1, 7, 0}, MultiplierCase{0, 7, -7}, MultiplierCase{3, 0, 0},
+                    MultiplierCase{3, 0x40000000, std::numeric_limits<int>::min()}));
 
 TEST(CoreCurrenciesController, WinWithoutListenersOnlyCounts) {
   CoreCurrenciesController c;
