@@ -19,6 +19,9 @@
 #include "game/player/FPSHoldInputsHandler.h"
 #include "game/player/Player.h"
 #include "game/progress/ScoreController.h"
+#include "toolkit/pooling/PoolsManager.h"
+
+using Varn::LumoToolkit::Pooling::PoolsManager;
 
 namespace {
 
@@ -55,7 +58,6 @@ void CoreController::OnFrame() {
 void CoreController::BuildStates() {
   GS_WARMUP.startAction = [this] { EnterWarmup(); };
   GS_STARTED.startAction = [this] { EnterGame(); };
-  GS_STARTED.updateAction = [] {};
   GS_STARTED.getInputsListenerFunc = [this]() -> IInputsListener* {
     Player* player = currentPlayer.TryGet();
     return player ? player->inputsHandler.TryGet() : nullptr;
@@ -99,12 +101,12 @@ void CoreController::EnterWarmup() {
 void CoreController::Cleanup() {
   scoreController->Reset();
   currenciesController.Reset();
-  // POOLS-PENDING
+  PoolsManager::ReleaseAllPooledChildren(dynamicCont.Get());
   engine::SceneObject& container = dynamicCont->Owner();
   std::vector<engine::SceneObject*> children;
   children.reserve(static_cast<std::size_t>(container.ChildCount()));
   for (int i = 0; i < container.ChildCount(); ++i) children.push_back(container.Child(i));
-  for (engine::SceneObject* child : children) engine::Destroy(child);
+  for (engine::SceneObject* child : children) PoolsManager::ReleaseObject(child);
 }
 
 void CoreController::GenerateLevel() {

@@ -2,7 +2,4 @@
 
 #include "engine/assets/TypeRegistry.h"
 
-ENGINE_FIELDS(DifficultyPoolElem, void) {
-  t.Field("element", &DifficultyPoolElem::element);
-  t.Field("weight", &DifficultyPoolElem::weight);
-}
+ENGINE_FIELDS(DifficultyPoolElem, Varn::LumoToolkit::RandomPoolElement<int>) {}

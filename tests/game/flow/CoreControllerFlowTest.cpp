@@ -14,6 +14,8 @@
 #include "game/player/Player.h"
 #include "game/progress/ScoreController.h"
 #include "tests/game/GameTestWorld.h"
+#include "toolkit/pooling/PooledObject.h"
+#include "toolkit/pooling/PoolsManager.h"
 
 namespace {
 
@@ -224,6 +226,32 @@ TEST_F(CoreControllerFlow, HitTargetsScoreAndTheLastOneEndsTheSection) {
   core->Warmup(0);
   EXPECT_EQ(score->Score(), 0);
   EXPECT_EQ(core->currenciesController.CurrenciesWon(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoreControllerFlow, WarmupGivesPooledCopiesBackToTheirPool) {
+  using Varn::LumoToolkit::Pooling::PooledObject;
+  using Varn::LumoToolkit::Pooling::PoolsManager;
+  WarmupThreeSections();
+  auto* spark = db.LoadTemplate<PooledObject>("templates/Spark.template.json");
+  ASSERT_NE(spark, nullptr);
+  engine::Transform* dynamic = core->CurrentPlayer()->GetTransform().Parent();
+  // One effect left directly in the container, one inside a section.
+  PooledObject* loose = PoolsManager::InstantiatePrefab(spark, dynamic, {}, {}, true);
+  PooledObject* inside = PoolsManager::InstantiatePrefab(
+      spark, &core->CurrentLevel()[1]->GetTransform(), {}, {}, true);
+  ASSERT_TRUE(loose && inside);
+  core->Warmup(0);
+  runtime.Frame();
+  for (PooledObject* copy : {loose, inside}) {
+    EXPECT_FALSE(copy->Used());
+    EXPECT_FALSE(copy->Owner().ActiveSelf());
+    EXPECT_EQ(copy->Owner().Parent()->name, "Pools");
+  }
+  EXPECT_EQ(dynamic->ChildCount(), 2);  // the new level and rig only
 }
 
 }  // namespace
