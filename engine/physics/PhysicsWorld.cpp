@@ -498,6 +498,9 @@ bool PhysicsWorld::ConnectJoint(Joint& joint) {
     joint.constraint_->setFrames(frameA, BulletMath::ToBt(joint.frameB_));
   }
   joint.ApplyLimits();
+  // Bullet's default corrects a fifth of a joint's drift per step: ragdoll limbs would stretch
+  // visibly when they land.
+  for (int axis = 0; axis < 3; ++axis) joint.constraint_->setParam(BT_CONSTRAINT_ERP, 0.8f, axis);
   bullet_->World().addConstraint(joint.constraint_.get(), true);
   joint.body_ = a;
   joint.other_ = b;
@@ -626,9 +629,11 @@ void PhysicsWorld::PushBody(RigidBody& body) {
 
 void PhysicsWorld::PushCollider(Collider& collider) {
   const Transform& transform = collider.GetTransform();
-  const Pose objectWorld = PoseOf(transform);
   const Vec3 scale = transform.LossyScale();
   collider.stamp_ = transform.ChangeStamp();
+  // On its body's own object the body has judged the pose; only the scale is the collider's.
+  const bool onBody = collider.body_ && &collider.Owner() == &collider.body_->Owner();
+  const Pose objectWorld = onBody ? Pose{} : PoseOf(transform);
   if (!objectWorld.Finite() || !IsFinite(scale)) {
     Log::Error(fmt::format("Collider on '{}': position, rotation or scale is not finite; kept the "
                            "last placement",
@@ -642,7 +647,7 @@ void PhysicsWorld::PushCollider(Collider& collider) {
     if (!collider.trigger_) collider.UpdateBulletShape();
   }
   if (RigidBody* body = collider.body_) {
-    if (&collider.Owner() != &body->Owner()) {
+    if (!onBody) {
       const Pose local = body->pose_.Inverse() * objectWorld;
       if (!CloseEnough(local, collider.local_)) {
         collider.local_ = local;

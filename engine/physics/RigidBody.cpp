@@ -107,6 +107,10 @@ void RigidBody::SetSpin(Vec3 radiansPerSecond) {
   }
 }
 
+bool RigidBody::Sleeping() const {
+  return world_ && !kinematic_ && !body_->isActive();
+}
+
 void RigidBody::OnEnabled() {
   Runtime* runtime = Owner().GetScene().GetRuntime();
   if (runtime) runtime->System<PhysicsWorld>().AddBody(*this);

@@ -53,6 +53,8 @@ class RigidBody final : public Component {
   /// Sets the angular velocity; a non-finite value is refused.
   void SetSpin(Vec3 radiansPerSecond);
 
+  /// Whether the simulation has put this dynamic body to rest (a move or a push wakes it).
+  bool Sleeping() const;
   /// The world this body is in, or null.
   PhysicsWorld* World() const { return world_; }
   /// Centre of mass in world metres, as the world last placed it.
