@@ -99,10 +99,11 @@ float Collider::CheckedSize(float value, const char* what) const {
   return kMinSize;
 }
 
-Collider::Scaled Collider::ScaledShape() const {
+void Collider::Rescale() {
   const ColliderDims dims = Dims();
   const Vec3 scale = glm::abs(scale_);
-  Scaled s{};
+  Scaled& s = scaled_;
+  s = Scaled{};
   s.offset = center_ * scale_;
   s.axis = std::clamp(dims.axis, 0, 2);
   switch (kind_) {
@@ -119,12 +120,11 @@ Collider::Scaled Collider::ScaledShape() const {
       s.halfExtents = glm::max(dims.size * scale * 0.5f, Vec3(kMinSize * 0.5f));
       break;
   }
-  return s;
 }
 
 float Collider::Volume() const {
   constexpr float kPi = 3.14159265f;
-  const Scaled s = ScaledShape();
+  const Scaled& s = scaled_;
   switch (kind_) {
     case ShapeKind::SPHERE:
       return 4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
@@ -137,11 +137,11 @@ float Collider::Volume() const {
 }
 
 Pose Collider::ShapePose(const Pose& objectPose) const {
-  return {objectPose.Apply(center_ * scale_), objectPose.rotation};
+  return {objectPose.Apply(scaled_.offset), objectPose.rotation};
 }
 
 void Collider::PlaceShape(const Pose& objectWorld) {
-  const Scaled s = ScaledShape();
+  const Scaled& s = scaled_;
   const Pose pose{objectWorld.Apply(s.offset), objectWorld.rotation};
   shape_.kind = kind_;
   shape_.center = pose.position;
@@ -167,7 +167,7 @@ void Collider::PlaceShape(const Pose& objectWorld) {
 }
 
 bool Collider::UpdateBulletShape() {
-  const Scaled s = ScaledShape();
+  const Scaled& s = scaled_;
   bool made = false;
   switch (kind_) {
     case ShapeKind::SPHERE:

@@ -16,6 +16,7 @@ namespace engine {
 
 class PhysicsWorld;
 class RigidBody;
+class Transform;
 
 /// A collider's own shape parameters, in its object's local units (before scale).
 struct ColliderDims {
@@ -84,7 +85,8 @@ class Collider : public Component {
     Vec3 offset;        // the centre, scaled, in the object's frame
     int axis;
   };
-  Scaled ScaledShape() const;
+  /// Recomputes scaled_ from the dims and scale_ (after either changed).
+  void Rescale();
   /// Volume in cubic metres, for the body's centre of mass.
   float Volume() const;
   /// The shape's own placement (centre and orientation) in the frame `objectPose` is given in.
@@ -108,6 +110,8 @@ class Collider : public Component {
   // The object's pose relative to its body's object, or in the world when static; its scale.
   Pose local_;
   Vec3 scale_{1.0f};
+  Scaled scaled_{};
+  Transform* transform_ = nullptr;  // the owner's, kept for the per-step loops
   WorldShape shape_;
   std::unique_ptr<btConvexInternalShape> bulletShape_;
   std::unique_ptr<btCollisionObject> staticObject_;

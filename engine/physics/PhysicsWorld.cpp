@@ -129,7 +129,8 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     body.body_->setUserPointer(&owner);
   }
   body.mass_ = body.CheckedMass();
-  const Transform& transform = body.GetTransform();
+  body.transform_ = &body.GetTransform();
+  const Transform& transform = *body.transform_;
   Pose pose = PoseOf(transform);
   body.stamp_ = transform.ChangeStamp();
   if (!pose.Finite()) {
@@ -140,6 +141,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     pose = Pose{};
   }
   body.pose_ = pose;
+  body.scale_ = transform.LossyScale();
   body.com_ = Vec3(0.0f);
   const btTransform center = BulletMath::ToBt(body.CenterPose());
   body.body_->setWorldTransform(center);
@@ -199,8 +201,10 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider.triggerSlot_ = static_cast<int>(triggerColliders_.size());
     triggerColliders_.push_back(&collider);
   }
-  collider.scale_ = collider.GetTransform().LossyScale();
-  collider.PlaceShape(PoseOf(collider.GetTransform()));
+  collider.transform_ = &collider.GetTransform();
+  collider.scale_ = collider.transform_->LossyScale();
+  collider.Rescale();
+  collider.PlaceShape(PoseOf(*collider.transform_));
   collider.leaf_ = tree_.Insert(collider.shape_.Bounds(), &collider);
   Attach(collider, FindBodyFor(collider));
 }
@@ -274,7 +278,7 @@ RigidBody* PhysicsWorld::FindBodyFor(const Collider& collider) const {
 }
 
 void PhysicsWorld::Attach(Collider& collider, RigidBody* body) {
-  const Transform& transform = collider.GetTransform();
+  const Transform& transform = *collider.transform_;
   Pose objectWorld = PoseOf(transform);
   collider.scale_ = transform.LossyScale();
   collider.stamp_ = transform.ChangeStamp();
@@ -286,13 +290,14 @@ void PhysicsWorld::Attach(Collider& collider, RigidBody* body) {
     objectWorld = Pose{};
     collider.scale_ = Vec3(1.0f);
   }
+  collider.Rescale();
   collider.body_ = body;
   if (!collider.trigger_) collider.UpdateBulletShape();
   if (body) {
     // Relative to the body's transform as it stands now; placed from the body's synced pose.
     collider.local_ = &collider.Owner() == &body->Owner()
                           ? Pose{}
-                          : PoseOf(body->GetTransform()).Inverse() * objectWorld;
+                          : PoseOf(*body->transform_).Inverse() * objectWorld;
     body->colliders_.push_back(&collider);
     if (!collider.trigger_) {
       Pose child = collider.ShapePose(collider.local_);
@@ -548,6 +553,7 @@ void PhysicsWorld::ApplyPending() {
   homeless_.clear();
   for (Collider* collider : reshaped_) {
     collider->shapeDirty_ = false;
+    collider->Rescale();
     if (!collider->trigger_) collider->UpdateBulletShape();
     if (collider->body_) {
       MarkRebuild(*collider->body_);
@@ -595,9 +601,9 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::PushMoved() {
   for (RigidBody* body : bodies_)
-    if (body->GetTransform().ChangeStamp() != body->stamp_) PushBody(*body);
+    if (body->transform_->ChangeStamp() != body->stamp_) PushBody(*body);
   for (Collider* collider : colliders_)
-    if (collider->GetTransform().ChangeStamp() != collider->stamp_) PushCollider(*collider);
+    if (collider->transform_->ChangeStamp() != collider->stamp_) PushCollider(*collider);
   for (RigidBody* body : touched_) {
     body->touched_ = false;
     if (!body->rebuild_) RefreshBody(*body);
@@ -606,7 +612,7 @@ void PhysicsWorld::PushMoved() {
 }
 
 void PhysicsWorld::PushBody(RigidBody& body) {
-  const Transform& transform = body.GetTransform();
+  const Transform& transform = *body.transform_;
   const Pose pose = PoseOf(transform);
   body.stamp_ = transform.ChangeStamp();
   if (!pose.Finite()) {
@@ -617,6 +623,12 @@ void PhysicsWorld::PushBody(RigidBody& body) {
     return;
   }
   body.pose_ = pose;
+  const Vec3 scale = transform.LossyScale();
+  if (!SameScale(scale, body.scale_)) {
+    // Its colliders' shapes and offsets scale with it: have them pushed too.
+    body.scale_ = scale;
+    for (Collider* collider : body.colliders_) collider->stamp_ = 0;
+  }
   const btTransform center = BulletMath::ToBt(body.CenterPose());
   body.body_->setWorldTransform(center);
   // A kinematic body keeps its previous placement so that the step derives its velocity.
@@ -628,13 +640,25 @@ void PhysicsWorld::PushBody(RigidBody& body) {
 }
 
 void PhysicsWorld::PushCollider(Collider& collider) {
-  const Transform& transform = collider.GetTransform();
-  const Vec3 scale = transform.LossyScale();
+  const Transform& transform = *collider.transform_;
   collider.stamp_ = transform.ChangeStamp();
-  // On its body's own object the body has judged the pose; only the scale is the collider's.
-  const bool onBody = collider.body_ && &collider.Owner() == &collider.body_->Owner();
-  const Pose objectWorld = onBody ? Pose{} : PoseOf(transform);
-  if (!objectWorld.Finite() || !IsFinite(scale)) {
+  RigidBody* body = collider.body_;
+  // Placement relative to the body: nothing on its own object; from the local transform for a
+  // direct child (the common bone layout, without computing world matrices); from world
+  // poses further down. A static collider's is its world pose.
+  Pose placement;
+  Vec3 scale;
+  if (body && &collider.Owner() == &body->Owner()) {
+    scale = body->scale_;
+  } else if (body && collider.Owner().Parent() == &body->Owner()) {
+    scale = body->scale_ * transform.LocalScale();
+    placement = {body->scale_ * transform.LocalPosition(), transform.LocalRotation()};
+  } else {
+    scale = transform.LossyScale();
+    placement = PoseOf(transform);
+    if (body) placement = body->pose_.Inverse() * placement;
+  }
+  if (!placement.Finite() || !IsFinite(scale)) {
     Log::Error(fmt::format("Collider on '{}': position, rotation or scale is not finite; kept the "
                            "last placement",
                            collider.DisplayName()),
@@ -644,23 +668,20 @@ void PhysicsWorld::PushCollider(Collider& collider) {
   const bool rescaled = !SameScale(scale, collider.scale_);
   if (rescaled) {
     collider.scale_ = scale;
+    collider.Rescale();
     if (!collider.trigger_) collider.UpdateBulletShape();
   }
-  if (RigidBody* body = collider.body_) {
-    if (!onBody) {
-      const Pose local = body->pose_.Inverse() * objectWorld;
-      if (!CloseEnough(local, collider.local_)) {
-        collider.local_ = local;
-        MarkRebuild(*body);
-      }
+  if (body) {
+    if (rescaled || !CloseEnough(placement, collider.local_)) {
+      collider.local_ = placement;
+      MarkRebuild(*body);
     }
-    if (rescaled) MarkRebuild(*body);
     Touch(*body);
     return;
   }
-  collider.local_ = objectWorld;
+  collider.local_ = placement;
   if (!collider.trigger_) PlaceStatic(collider);
-  collider.PlaceShape(objectWorld);
+  collider.PlaceShape(placement);
   tree_.Update(collider.leaf_, collider.shape_.Bounds());
 }
 
@@ -692,7 +713,7 @@ void PhysicsWorld::WriteBack() {
       continue;
     }
     body->pose_ = pose;
-    Transform& transform = body->GetTransform();
+    Transform& transform = *body->transform_;
     transform.SetPositionAndRotation(pose.position, SafeNormalize(pose.rotation));
     // Reading the pose back cleans the transform, so later moves of its parents stamp it again.
     (void)transform.LocalToWorld();
@@ -700,7 +721,7 @@ void PhysicsWorld::WriteBack() {
     for (Collider* collider : body->colliders_) {
       collider->PlaceShape(pose * collider->local_);
       tree_.Update(collider->leaf_, collider->shape_.Bounds());
-      const Transform& own = collider->GetTransform();
+      const Transform& own = *collider->transform_;
       (void)own.LocalToWorld();
       collider->stamp_ = own.ChangeStamp();
     }

@@ -4,8 +4,8 @@ namespace engine {
 namespace {
 
 // Leaves are stored this much larger than their shapes, so a walking character refits its
-// leaf every few steps instead of every step.
-constexpr float kLeafMargin = 0.05f;
+// leaves every few steps instead of every step; the exact tests after the tree make up for it.
+constexpr float kLeafMargin = 0.15f;
 
 btDbvtVolume ToVolume(const Aabb& box) {
   return btDbvtVolume::FromMM(btVector3(box.min.x, box.min.y, box.min.z),

@@ -17,6 +17,7 @@ namespace engine {
 class Collider;
 class Joint;
 class PhysicsWorld;
+class Transform;
 
 /// A rigid body: the colliders at and below its object (down to the next body) form its
 /// shape. Dynamic bodies are simulated and write their pose to their transform after each
@@ -85,6 +86,7 @@ class RigidBody final : public Component {
   Vec3 spin_{0.0f};
 
   PhysicsWorld* world_ = nullptr;
+  Transform* transform_ = nullptr;  // the owner's, kept for the per-step loops
   int worldSlot_ = -1;
   int depth_ = 0;  // number of ancestors, so that parents write their pose before children
   std::vector<Collider*> colliders_;  // attached, solid and triggers
@@ -92,8 +94,9 @@ class RigidBody final : public Component {
   std::unique_ptr<btCompoundShape> compound_;
   std::unique_ptr<btEmptyShape> empty_;
   std::unique_ptr<btRigidBody> body_;
-  Pose pose_;       // the object's pose as the world knows it
-  Vec3 com_{0.0f};  // centre of mass in the object's frame (metres, unscaled)
+  Pose pose_;         // the object's pose as the world knows it
+  Vec3 scale_{1.0f};  // the object's scale as the world knows it
+  Vec3 com_{0.0f};    // centre of mass in the object's frame (metres, unscaled)
   Vec3 inertia_{1.0f};
   std::uint64_t stamp_ = 0;
   bool solidsChanged_ = false;  // the set of solid colliders changed: compound rebuilt
