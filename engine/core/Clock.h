@@ -25,9 +25,9 @@ class Clock {
 
   /// Time scale, 0 or more: 0 holds steps and scaled waits.
   float scale = 1.0f;
-  /// Physics step length in seconds (default 0.02).
+  /// Physics step length in seconds (default 0.02); 0 or less runs no steps.
   float stepLength = 0.02f;
-  /// Most scaled seconds of steps run in one frame; the rest is dropped.
+  /// Most scaled seconds of steps run in one frame (at least one step); the rest is dropped.
   float maxStepTime = 0.25f;
 
   /// The clock of the current runtime (see Runtime::Current); throws without one.

@@ -22,15 +22,20 @@ Component::~Component() {
   SeverLinks();
 }
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const {
+  return owner_->GetTransform();
+}
 
 Runtime& Component::GetRuntime() const {
   Runtime* runtime = owner_ ? owner_->GetScene().GetRuntime() : nullptr;
-  if (!runtime) throw std::logic_error("component '" + DisplayName() + "' is not in a running scene");
+  if (!runtime)
+    throw std::logic_error("component '" + DisplayName() + "' is not in a running scene");
   return *runtime;
 }
 
-Clock& Component::GetClock() const { return GetRuntime().GetClock(); }
+Clock& Component::GetClock() const {
+  return GetRuntime().GetClock();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -67,6 +72,8 @@ void Component::StopRoutines() {
   for (detail::RoutineRoot* root : roots) root->scheduler->Stop(root);
 }
 
-const std::string& Component::DisplayName() const { return owner_ ? owner_->name : name; }
+const std::string& Component::DisplayName() const {
+  return owner_ ? owner_->name : name;
+}
 
 }  // namespace engine

@@ -25,10 +25,10 @@ enum ComponentCall : std::uint32_t {
 /// Base of every behaviour attached to a SceneObject. Owned by its scene object.
 ///
 /// Lifecycle: OnCreate once, the first time the object is active in the hierarchy; OnEnabled
-/// after it and whenever it becomes enabled and active; OnStart once before its first OnFrame;
-/// OnStep every physics step, OnFrame every frame, OnAfterFrame after every OnFrame;
-/// OnDisabled when disabled or deactivated and before OnDestroyed; OnDestroyed if it was
-/// created. Deactivation, disabling and destruction stop its routines.
+/// after it and whenever it becomes enabled and active; OnStart once before its first OnStep,
+/// OnFrame or OnAfterFrame; OnStep every physics step, OnFrame every frame, OnAfterFrame after
+/// every OnFrame; OnDisabled when disabled or deactivated and before OnDestroyed; OnDestroyed
+/// if it was created. Deactivation, disabling and destruction stop its routines.
 class Component : public Object {
  public:
   Component();

@@ -27,7 +27,8 @@ class Event {
   template <class F>
   ListenerId Add(F&& callback) {
     ListenerId id = ++nextId_;
-    listeners_.push_back(std::make_unique<Listener>(Listener{id, Callback(std::forward<F>(callback))}));
+    listeners_.push_back(
+        std::make_unique<Listener>(Listener{id, Callback(std::forward<F>(callback))}));
     return id;
   }
 

@@ -11,8 +11,8 @@
 namespace engine {
 
 void Lifecycle::LogEscaped(Component& component, const char* callName, const char* what) {
-  Log::Error(fmt::format("{} on '{}' threw in {}: {}", component.TypeName(), component.DisplayName(),
-                         callName, what),
+  Log::Error(fmt::format("{} on '{}' threw in {}: {}", component.TypeName(),
+                         component.DisplayName(), callName, what),
              &component);
 }
 
@@ -36,6 +36,8 @@ void Lifecycle::Disable(Component& c) {
 }
 
 void Lifecycle::CreateAndEnable(Component& c) {
+  // Added by a callback of an object being destroyed: it goes with the object, never starting.
+  if (c.owner_->dying_) return;
   if (!c.created_) {
     c.created_ = true;
     Guarded(c, "OnCreate", [&] { c.OnCreate(); });
@@ -67,16 +69,24 @@ void Lifecycle::Deactivated(SceneObject& object) {
   }
 }
 
-void Lifecycle::Attached(Component& component) { CreateAndEnable(component); }
+void Lifecycle::Attached(Component& component) {
+  CreateAndEnable(component);
+}
 
 void Lifecycle::EnabledChanged(Component& c) {
   if (!c.owner_->scene_->IsLive() || !c.owner_->activeInHierarchy_) return;
-  if (c.enabled_) CreateAndEnable(c);
-  else Disable(c);
+  if (c.enabled_)
+    CreateAndEnable(c);
+  else
+    Disable(c);
+}
+
+void Lifecycle::MarkDying(SceneObject& object) {
+  object.dying_ = true;
+  for (auto& child : object.children_) MarkDying(*child);
 }
 
 void Lifecycle::DisableBelow(SceneObject& object) {
-  object.dying_ = true;
   for (std::size_t i = 0; i < object.components_.size(); ++i) Disable(*object.components_[i]);
   for (std::size_t i = 0; i < object.children_.size(); ++i) DisableBelow(*object.children_[i]);
 }
@@ -96,6 +106,8 @@ void Lifecycle::DestroyedBelow(SceneObject& object) {
 void Lifecycle::DestroyObject(SceneObject& object) {
   if (object.dying_) return;
   const bool live = object.scene_->IsLive();
+  // The whole subtree is marked before any callback runs, so none can move parts in or out.
+  MarkDying(object);
   DisableBelow(object);
   if (live) DestroyedBelow(object);
   std::unique_ptr<SceneObject> self = object.DetachFromParent();

@@ -37,6 +37,7 @@ class Lifecycle {
   static void Enable(Component& component);
   static void Disable(Component& component);
   static void CreateAndEnable(Component& component);
+  static void MarkDying(SceneObject& object);
   static void DisableBelow(SceneObject& object);
   static void DestroyedBelow(SceneObject& object);
 };

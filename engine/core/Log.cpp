@@ -34,11 +34,15 @@ const char* Tag(LogLevel level) {
 
 }  // namespace
 
-void Log::Info(std::string_view text, const Object* context) { Write(LogLevel::Info, text, context); }
+void Log::Info(std::string_view text, const Object* context) {
+  Write(LogLevel::Info, text, context);
+}
 void Log::Warning(std::string_view text, const Object* context) {
   Write(LogLevel::Warning, text, context);
 }
-void Log::Error(std::string_view text, const Object* context) { Write(LogLevel::Error, text, context); }
+void Log::Error(std::string_view text, const Object* context) {
+  Write(LogLevel::Error, text, context);
+}
 
 void Log::Write(LogLevel level, std::string_view text, const Object* context) {
   LogState& state = State();
@@ -58,15 +62,21 @@ void Log::Write(LogLevel level, std::string_view text, const Object* context) {
   for (LogSink* sink : sinks) sink->Write(level, text, context);
 }
 
-void Log::AddSink(LogSink* sink) { State().sinks.push_back(sink); }
+void Log::AddSink(LogSink* sink) {
+  State().sinks.push_back(sink);
+}
 
 void Log::RemoveSink(LogSink* sink) {
   auto& sinks = State().sinks;
   sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
 
-void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
-void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
+void Log::SetConsoleLevel(LogLevel level) {
+  State().consoleLevel = level;
+}
+void Log::SetConsoleEnabled(bool enabled) {
+  State().consoleEnabled = enabled;
+}
 
 LogCapture::LogCapture(bool quiet) : quiet_(quiet) {
   Log::AddSink(this);

@@ -60,7 +60,9 @@ class LogCapture final : public LogSink {
   /// Number of lines of `level` whose text equals `text` exactly.
   [[nodiscard]] int Count(LogLevel level, std::string_view text) const;
   /// Whether a line of `level` equals `text` exactly.
-  [[nodiscard]] bool Has(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
+  [[nodiscard]] bool Has(LogLevel level, std::string_view text) const {
+    return Count(level, text) > 0;
+  }
   /// Whether any line of `level` contains `part`.
   [[nodiscard]] bool HasContaining(LogLevel level, std::string_view part) const;
   /// Number of lines of `level`.

@@ -97,8 +97,8 @@ class Ref {
     detail::Retain(link_);
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : link_(other.RawLink()) {  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : link_(other.RawLink()) {  // NOLINT(google-explicit-constructor)
     detail::Retain(link_);
   }
   Ref(const Ref& other) : link_(other.link_) { detail::Retain(link_); }

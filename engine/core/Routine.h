@@ -36,8 +36,8 @@ class Routine {
     void return_void() {}
     void unhandled_exception() { exception = std::current_exception(); }
 
-    detail::RoutineRoot* root = nullptr;      ///< the started routine this one runs under
-    std::coroutine_handle<> continuation;     ///< the awaiting routine, resumed at the end
+    detail::RoutineRoot* root = nullptr;   ///< the started routine this one runs under
+    std::coroutine_handle<> continuation;  ///< the awaiting routine, resumed at the end
     std::exception_ptr exception;
   };
   using Handle = std::coroutine_handle<promise_type>;
@@ -115,8 +115,12 @@ inline detail::WaitAwaiter WaitReal(double seconds) {
   return {WaitKind::RealSeconds, seconds};
 }
 /// Waits until the next frame's routine stage.
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0}; }
+inline detail::WaitAwaiter NextFrame() {
+  return {WaitKind::NextFrame, 0.0};
+}
 /// Waits until the end of the current frame, after drawing.
-inline detail::WaitAwaiter FrameEnd() { return {WaitKind::FrameEnd, 0.0}; }
+inline detail::WaitAwaiter FrameEnd() {
+  return {WaitKind::FrameEnd, 0.0};
+}
 
 }  // namespace engine

@@ -37,11 +37,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   root->handle.promise().root = root;
   owner.routines_.push_back(root);
   const std::uint64_t id = root->id;
-  Resume(root, root->handle);
-  // Resume finishes and frees a routine that ended; a waiting one is still in the owner's list.
-  for (detail::RoutineRoot* r : owner.routines_)
-    if (r->id == id) return RoutineHandle{id};
-  return {};
+  // The first run may end the routine, or destroy `owner` with it: only the result tells.
+  return Resume(root, root->handle) ? RoutineHandle{id} : RoutineHandle{};
 }
 
 void RoutineScheduler::Schedule(detail::RoutineRoot* root, std::coroutine_handle<> leaf,
@@ -65,25 +62,34 @@ void RoutineScheduler::Schedule(detail::RoutineRoot* root, std::coroutine_handle
   waiting_.push_back(root);
 }
 
-void RoutineScheduler::Resume(detail::RoutineRoot* root, std::coroutine_handle<> what) {
+bool RoutineScheduler::Resume(detail::RoutineRoot* root, std::coroutine_handle<> what) {
   root->running = true;
   what.resume();
   root->running = false;
   if (root->handle.done()) {
-    if (root->handle.promise().exception) {
-      try {
-        std::rethrow_exception(root->handle.promise().exception);
-      } catch (const std::exception& e) {
-        if (root->owner) Lifecycle::LogEscaped(*root->owner, "a routine", e.what());
-        else Log::Error(std::string("a routine threw: ") + e.what());
-      } catch (...) {
-        if (root->owner) Lifecycle::LogEscaped(*root->owner, "a routine", "unknown exception");
-      }
-    }
+    if (root->handle.promise().exception) LogEscaped(*root);
     Finish(root);
-  } else if (root->stopRequested) {
-    Finish(root);
+    return false;
   }
+  if (root->stopRequested) {
+    Finish(root);
+    return false;
+  }
+  return true;
+}
+
+void RoutineScheduler::LogEscaped(const detail::RoutineRoot& root) {
+  std::string what = "unknown exception";
+  try {
+    std::rethrow_exception(root.handle.promise().exception);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  if (root.owner)
+    Lifecycle::LogEscaped(*root.owner, "a routine", what.c_str());
+  else  // the owner went while the routine ran its last part
+    Log::Error("A routine threw after its component went: " + what);
 }
 
 void RoutineScheduler::Finish(detail::RoutineRoot* root) {

@@ -52,7 +52,9 @@ class RoutineScheduler {
   int WaitingCount() const;
 
  private:
-  void Resume(detail::RoutineRoot* root, std::coroutine_handle<> what);
+  /// Resumes `what` inside `root`; false when the routine ended or was stopped (and freed).
+  bool Resume(detail::RoutineRoot* root, std::coroutine_handle<> what);
+  void LogEscaped(const detail::RoutineRoot& root);
   void Finish(detail::RoutineRoot* root);
   void Compact();
 

@@ -52,7 +52,9 @@ Runtime::~Runtime() {
   std::erase(runtimeStack, this);
 }
 
-Runtime* Runtime::Current() { return runtimeStack.empty() ? nullptr : runtimeStack.back(); }
+Runtime* Runtime::Current() {
+  return runtimeStack.empty() ? nullptr : runtimeStack.back();
+}
 
 Runtime& Runtime::Require() {
   Runtime* runtime = Current();
@@ -62,9 +64,10 @@ Runtime& Runtime::Require() {
 
 void Runtime::AddSystem(std::type_index type, std::unique_ptr<RuntimeSystem> system) {
   systems_.push_back({type, std::move(system)});
-  std::stable_sort(systems_.begin(), systems_.end(), [](const SystemEntry& a, const SystemEntry& b) {
-    return a.system->Order() < b.system->Order();
-  });
+  std::stable_sort(systems_.begin(), systems_.end(),
+                   [](const SystemEntry& a, const SystemEntry& b) {
+                     return a.system->Order() < b.system->Order();
+                   });
 }
 
 void Runtime::Register(Component& c) {
@@ -134,6 +137,9 @@ void Runtime::FlushStarts() {
 }
 
 void Runtime::RunList(int k, const char* callName) {
+  // A component enabled since the last list ran (in OnFrame, say) starts before its first
+  // OnStep, OnFrame or OnAfterFrame, whichever comes first.
+  FlushStarts();
   auto& list = lists_[k];
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -155,10 +161,11 @@ void Runtime::RunList(int k, const char* callName) {
 }
 
 void Runtime::RunSteps() {
-  clock_.accumulator_ = std::min(clock_.accumulator_ + clock_.frameDelta_,
-                                 static_cast<double>(clock_.maxStepTime));
   const double step = clock_.stepLength;
   if (!(step > 0.0)) return;
+  // A step longer than the cap still runs, once a frame at most.
+  const double cap = std::max(static_cast<double>(clock_.maxStepTime), step);
+  clock_.accumulator_ = std::min(clock_.accumulator_ + clock_.frameDelta_, cap);
   while (clock_.accumulator_ + kStepSlack >= step) {
     clock_.accumulator_ -= step;
     clock_.stepNow_ += step;
@@ -191,10 +198,9 @@ void Runtime::Frame() {
 
   // 1. Input.
   for (auto& entry : systems_) entry.system->BeginFrame();
-  // 2. Physics steps; components enabled since the last frame start first.
-  FlushStarts();
+  // 2. Physics steps.
   RunSteps();
-  // 3. OnStart, OnFrame.
+  // 3. OnStart (also run before every list), OnFrame.
   FlushStarts();
   RunList(1, kCallNames[1]);
   // 4. Routines.
@@ -216,7 +222,9 @@ void Runtime::RunFrames(int count) {
   for (int i = 0; i < count; ++i) Frame();
 }
 
-void Runtime::QueueDestroy(Object* object) { destroyQueue_.emplace_back(object); }
+void Runtime::QueueDestroy(Object* object) {
+  destroyQueue_.emplace_back(object);
+}
 
 void Runtime::DestroyQueued() {
   // OnDestroyed may destroy more; a few rounds take those too.
@@ -232,7 +240,8 @@ void Runtime::SendAppPaused(bool paused) {
   std::vector<Component*> all;
   scene_.FindAll(all);
   for (Component* c : all)
-    if (c->ActiveAndEnabled()) Lifecycle::Guarded(*c, "OnAppPaused", [&] { c->OnAppPaused(paused); });
+    if (c->ActiveAndEnabled())
+      Lifecycle::Guarded(*c, "OnAppPaused", [&] { c->OnAppPaused(paused); });
 }
 
 void Runtime::SendAppFocused(bool focused) {
@@ -253,8 +262,10 @@ void Runtime::SendAppQuit() {
 void Destroy(Object* object) {
   if (!object || object->markedForDestruction_) return;
   Scene* scene = nullptr;
-  if (auto* so = dynamic_cast<SceneObject*>(object)) scene = &so->GetScene();
-  else if (auto* c = dynamic_cast<Component*>(object)) scene = &c->Owner().GetScene();
+  if (auto* so = dynamic_cast<SceneObject*>(object))
+    scene = &so->GetScene();
+  else if (auto* c = dynamic_cast<Component*>(object))
+    scene = &c->Owner().GetScene();
   if (!scene) {
     Log::Warning("Only scene objects and components can be destroyed", object);
     return;

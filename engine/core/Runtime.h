@@ -37,14 +37,16 @@ class RuntimeSystem {
 struct RuntimeOptions {
   /// Seconds advanced per frame; 0 follows the real clock (windowed runs).
   double fixedFrameDelta = 1.0 / 60.0;
-  /// Authoring mode (the spec's authoring environment).
+  /// Authoring mode: debug keys and drawing (the command line's --editor).
   bool authoring = false;
 };
 
 /// Owns a scene, its clock, its systems and the routines of its components, and runs frames:
 /// input; physics steps (OnStep, then the systems' Step); OnStart for new components and
 /// OnFrame; routines whose wait is over; OnAfterFrame; systems' Advance and Draw; routines
-/// waiting for the frame's end; objects marked for destruction go. Several can exist at once.
+/// waiting for the frame's end; objects marked for destruction go. A component enabled
+/// mid-frame gets OnStart before whichever of its OnStep, OnFrame, OnAfterFrame comes first.
+/// Several can exist at once.
 class Runtime {
  public:
   explicit Runtime(RuntimeOptions options = {});
@@ -143,6 +145,8 @@ class Runtime {
 };
 
 /// The current runtime's scene clock; see Runtime::Current.
-inline Clock& Clock::Current() { return Runtime::Require().GetClock(); }
+inline Clock& Clock::Current() {
+  return Runtime::Require().GetClock();
+}
 
 }  // namespace engine

@@ -6,7 +6,9 @@ namespace engine {
 
 Scene::Scene(Runtime* runtime) : runtime_(runtime) {}
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+  Clear();
+}
 
 SceneObject* Scene::FindRoot(std::string_view name) const {
   for (const auto& root : roots_)

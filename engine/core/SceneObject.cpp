@@ -16,6 +16,7 @@ SceneObject::SceneObject(Scene& scene, std::string objectName, bool active)
   name = std::move(objectName);
   auto transform = std::make_unique<Transform>();
   transform->owner_ = this;
+  transform_ = transform.get();
   components_.push_back(std::move(transform));
 }
 
@@ -28,9 +29,12 @@ SceneObject::~SceneObject() {
 
 SceneObject* SceneObject::Create(std::string objectName, SceneObject* parent, bool active) {
   if (parent) {
-    auto object = std::unique_ptr<SceneObject>(new SceneObject(*parent->scene_, std::move(objectName), active));
+    auto object = std::unique_ptr<SceneObject>(
+        new SceneObject(*parent->scene_, std::move(objectName), active));
     SceneObject* raw = object.get();
     raw->activeInHierarchy_ = parent->activeInHierarchy_ && active;
+    // Made by a callback of a parent being destroyed: it goes with the parent, never starting.
+    raw->dying_ = parent->dying_;
     parent->AdoptChild(std::move(object));
     return raw;
   }
@@ -45,12 +49,10 @@ SceneObject* SceneObject::CreateIn(Scene& scene, std::string objectName, bool ac
   return raw;
 }
 
-Transform& SceneObject::GetTransform() const { return static_cast<Transform&>(*components_.front()); }
-
 void SceneObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
-    Log::Warning("Layer " + std::to_string(layer) + " is out of 0-31; kept " + std::to_string(layer_),
-                 this);
+    Log::Warning(
+        "Layer " + std::to_string(layer) + " is out of 0-31; kept " + std::to_string(layer_), this);
     return;
   }
   layer_ = layer;
@@ -64,8 +66,10 @@ void SceneObject::SetActive(bool active) {
   if (was == (parentActive && active)) return;
   Lifecycle::SetHierarchyFlagsOf(*this, parentActive);
   if (!scene_->IsLive()) return;
-  if (activeInHierarchy_) Lifecycle::Activated(*this);
-  else Lifecycle::Deactivated(*this);
+  if (activeInHierarchy_)
+    Lifecycle::Activated(*this);
+  else
+    Lifecycle::Deactivated(*this);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view childName) const {
@@ -99,7 +103,8 @@ void SceneObject::SetSiblingIndex(int index) {
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
   auto& list = parent_ ? parent_->children_ : scene_->roots_;
-  auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);
   list.erase(it);
   parent_ = nullptr;
@@ -112,6 +117,17 @@ void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+  // The destruction of a subtree walks it as it was; moving in or out of it would leave
+  // components half torn down.
+  if (dying_) {
+    Log::Error("Cannot move '" + name + "' while it is being destroyed", this);
+    return;
+  }
+  if (parent && parent->dying_) {
+    Log::Error("Cannot move '" + name + "' below '" + parent->name + "', which is being destroyed",
+               this);
+    return;
+  }
   if (parent == parent_) {
     // Same parent: only the order changes, as a newly parented child goes last.
     SetSiblingIndex(parent_ ? parent_->ChildCount() - 1 : scene_->RootCount() - 1);
@@ -132,18 +148,14 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 
   const bool was = activeInHierarchy_;
   std::unique_ptr<SceneObject> self = DetachFromParent();
-  if (parent) parent->AdoptChild(std::move(self));
-  else scene_->roots_.push_back(std::move(self));
+  if (parent)
+    parent->AdoptChild(std::move(self));
+  else
+    scene_->roots_.push_back(std::move(self));
 
   if (keepWorld) {
-    const Transform* parentTransform = parent ? &parent->GetTransform() : nullptr;
-    Vec3 localScale = worldScale;
-    if (parentTransform) {
-      const Vec3 ps = parentTransform->LossyScale();
-      localScale = Vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                        ps.z != 0 ? worldScale.z / ps.z : 0);
-    }
-    transform.localScale_ = localScale;
+    transform.localScale_ =
+        parent ? worldScale * SafeReciprocal(parent->GetTransform().LossyScale()) : worldScale;
     transform.Invalidate();
     transform.SetPosition(worldPosition);
     transform.SetRotation(worldRotation);
@@ -155,8 +167,10 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   if (was == (parentActive && activeSelf_)) return;
   Lifecycle::SetHierarchyFlagsOf(*this, parentActive);
   if (!scene_->IsLive()) return;
-  if (activeInHierarchy_) Lifecycle::Activated(*this);
-  else Lifecycle::Deactivated(*this);
+  if (activeInHierarchy_)
+    Lifecycle::Activated(*this);
+  else
+    Lifecycle::Deactivated(*this);
 }
 
 Component* SceneObject::Attach(std::unique_ptr<Component> component, std::uint32_t calls) {

@@ -27,7 +27,8 @@ class SceneObject final : public Object {
   ~SceneObject() override;
 
   Scene& GetScene() const { return *scene_; }
-  Transform& GetTransform() const;
+  /// The object's transform, its first component; lives as long as the object.
+  Transform& GetTransform() const { return *transform_; }
 
   /// Layer index, 0–31.
   int Layer() const { return layer_; }
@@ -134,6 +135,7 @@ class SceneObject final : public Object {
   void AdoptChild(std::unique_ptr<SceneObject> child);
 
   Scene* scene_;
+  Transform* transform_;  // components_.front(), kept apart for the hot paths
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

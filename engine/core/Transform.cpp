@@ -37,8 +37,12 @@ Transform* Transform::Parent() const {
   return parent ? &parent->GetTransform() : nullptr;
 }
 
-int Transform::ChildCount() const { return Owner().ChildCount(); }
-Transform* Transform::Child(int index) const { return &Owner().Child(index)->GetTransform(); }
+int Transform::ChildCount() const {
+  return Owner().ChildCount();
+}
+Transform* Transform::Child(int index) const {
+  return &Owner().Child(index)->GetTransform();
+}
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
   Owner().SetParent(parent ? &parent->Owner() : nullptr, keepWorld);
@@ -57,11 +61,15 @@ void Transform::Invalidate() {
 }
 
 void Transform::Recompute() const {
-  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
+  // Translation · rotation · scale, written out: the rotation's columns scaled, then the
+  // position. The world rotation needs no normalising: it is rebuilt from unit local rotations
+  // every time, so rounding never builds up.
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const Mat4 local(Vec4(r[0] * localScale_.x, 0.0f), Vec4(r[1] * localScale_.y, 0.0f),
+                   Vec4(r[2] * localScale_.z, 0.0f), Vec4(localPosition_, 1.0f));
   if (const Transform* parent = Parent()) {
     world_ = parent->LocalToWorld() * local;
-    worldRotation_ = SafeNormalize(parent->Rotation() * localRotation_);
+    worldRotation_ = parent->Rotation() * localRotation_;
   } else {
     world_ = local;
     worldRotation_ = localRotation_;
@@ -74,7 +82,9 @@ const Mat4& Transform::LocalToWorld() const {
   return world_;
 }
 
-Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Transform::Position() const {
+  return Vec3(LocalToWorld()[3]);
+}
 
 Quat Transform::Rotation() const {
   if (dirty_) Recompute();
@@ -108,9 +118,15 @@ Vec3 Transform::LossyScale() const {
   return localScale_;
 }
 
-Vec3 Transform::Forward() const { return Rotation() * Vec3(0, 0, 1); }
-Vec3 Transform::Right() const { return Rotation() * Vec3(1, 0, 0); }
-Vec3 Transform::Up() const { return Rotation() * Vec3(0, 1, 0); }
+Vec3 Transform::Forward() const {
+  return Rotation() * Vec3(0, 0, 1);
+}
+Vec3 Transform::Right() const {
+  return Rotation() * Vec3(1, 0, 0);
+}
+Vec3 Transform::Up() const {
+  return Rotation() * Vec3(0, 1, 0);
+}
 
 void Transform::LookAt(Vec3 target, Vec3 worldUp) {
   const Vec3 dir = target - Position();
@@ -132,13 +148,29 @@ void Transform::LookAt(Vec3 target, Vec3 worldUp) {
   SetRotation(glm::quat_cast(basis));
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
-
-Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  return Vec3(LocalToWorld() * Vec4(local, 1.0f));
 }
 
-Vec3 Transform::TransformDirection(Vec3 local) const { return Rotation() * local; }
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  // Undone level by level rather than through the inverse world matrix, so that a parent
+  // scaled to nothing (a pop-in's first frame) leaves finite points below it.
+  const Transform* parent = Parent();
+  const Vec3 inParent = parent ? parent->InverseTransformPoint(world) : world;
+  return (glm::inverse(localRotation_) * (inParent - localPosition_)) * SafeReciprocal(localScale_);
+}
+
+Mat4 Transform::WorldToLocal() const {
+  const Mat4 fromParent = glm::scale(Mat4(1.0f), SafeReciprocal(localScale_)) *
+                          glm::mat4_cast(glm::inverse(localRotation_)) *
+                          glm::translate(Mat4(1.0f), -localPosition_);
+  const Transform* parent = Parent();
+  return parent ? fromParent * parent->WorldToLocal() : fromParent;
+}
+
+Vec3 Transform::TransformDirection(Vec3 local) const {
+  return Rotation() * local;
+}
 
 Vec3 Transform::InverseTransformDirection(Vec3 world) const {
   return glm::inverse(Rotation()) * world;

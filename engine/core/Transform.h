@@ -41,7 +41,8 @@ class Transform final : public Component {
   /// Turns the forward axis toward `target` (world), keeping up near `worldUp`.
   void LookAt(Vec3 target, Vec3 worldUp = Vec3(0, 1, 0));
 
-  /// Local point to world point, and back.
+  /// Local point to world point, and back. Going back, an axis scaled to 0 on the way maps
+  /// to 0 (no local point reaches the world point then).
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   /// Local direction to world direction (rotation only), and back.
@@ -49,7 +50,8 @@ class Transform final : public Component {
   Vec3 InverseTransformDirection(Vec3 world) const;
   /// Local to world matrix.
   const Mat4& LocalToWorld() const;
-  Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  /// World to local matrix; an axis scaled to 0 maps to 0, as in InverseTransformPoint.
+  Mat4 WorldToLocal() const;
 
   /// Parent transform, or null for a root.
   Transform* Parent() const;

@@ -14,22 +14,22 @@ Quat EulerToQuat(Vec3 degrees) {
 }
 
 Vec3 QuatToEuler(Quat q) {
-  // M = Ry · Rx · Rz: m[1][2] = -sin x, m[0][2] = sin y cos x, m[2][2] = cos y cos x,
-  // m[1][0] = cos x sin z, m[1][1] = cos x cos z (row, column).
+  // M = Ry · Rx · Rz: m[1][2] = -sin x, m[1][0] = cos x sin z, m[1][1] = cos x cos z
+  // (row, column). Pitch and roll come from row 1; yaw from what is left once they are undone,
+  // so that near straight up or down, where roll is ill-conditioned, yaw absorbs its error and
+  // the rotation read back stays exact.
   const glm::mat3 m = glm::mat3_cast(SafeNormalize(q));
   auto at = [&](int row, int col) { return m[col][row]; };
-  const float sx = std::clamp(-at(1, 2), -1.0f, 1.0f);
-  float x = std::asin(sx);
-  float y;
-  float z;
-  if (std::abs(sx) < 0.99999f) {
-    y = std::atan2(at(0, 2), at(2, 2));
-    z = std::atan2(at(1, 0), at(1, 1));
-  } else {
-    // Looking straight up or down: roll and yaw turn about the same axis; put it all in yaw.
-    y = std::atan2(-at(2, 0), at(0, 0));
-    z = 0.0f;
-  }
+  const float cx = std::hypot(at(1, 0), at(1, 1));
+  const float x = std::atan2(-at(1, 2), cx);
+  // Straight up or down, roll and yaw turn about the same axis: put it all in yaw.
+  const float z = cx > 1e-5f ? std::atan2(at(1, 0), at(1, 1)) : 0.0f;
+  // Row 0 of M · Rz(z)ᵀ · Rx(x)ᵀ = Ry(y) holds cos y and sin y.
+  const float sz = std::sin(z);
+  const float cz = std::cos(z);
+  const float cosY = at(0, 0) * cz - at(0, 1) * sz;
+  const float sinY = (at(0, 0) * sz + at(0, 1) * cz) * std::sin(x) + at(0, 2) * std::cos(x);
+  const float y = std::atan2(sinY, cosY);
   return Vec3(WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)),
               WrapDegrees(glm::degrees(z)));
 }
@@ -41,7 +41,9 @@ Quat SafeNormalize(Quat q) {
   return Quat(q.w * inv, q.x * inv, q.y * inv, q.z * inv);
 }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 float InverseLerp(float a, float b, float value) {
   if (a == b) return 0.0f;
@@ -64,12 +66,20 @@ float WrapDegrees(float degrees) {
   float w = std::fmod(degrees, 360.0f);
   if (w < 0.0f) w += 360.0f;
   if (w >= 360.0f) w -= 360.0f;
-  // Rounding can leave a value a hair below 360 that prints as 360; fold it to 0.
+  // Rounding can leave a value a hair below 360 that prints as 360; fold it to 0. Adding 0
+  // turns -0 into 0, which would otherwise be written out as "-0".
   if (w > 359.9999f) w = 0.0f;
-  return w;
+  return w + 0.0f;
 }
 
-bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+Vec3 SafeReciprocal(Vec3 v) {
+  return Vec3(v.x != 0.0f ? 1.0f / v.x : 0.0f, v.y != 0.0f ? 1.0f / v.y : 0.0f,
+              v.z != 0.0f ? 1.0f / v.z : 0.0f);
+}
+
+bool IsFinite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool IsFinite(Quat q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }

@@ -14,7 +14,9 @@ using Mat4 = glm::mat4;
 using Colour = glm::vec4;
 
 /// Identity rotation.
-inline Quat IdentityQuat() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat IdentityQuat() {
+  return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 /// Rotation from Euler angles in degrees (x pitch, y yaw, z roll): roll first, then pitch,
 /// then yaw (q = yaw · pitch · roll). Positive pitch looks down, positive yaw turns right.
@@ -33,6 +35,9 @@ float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta);
 /// Angle in [0, 360).
 float WrapDegrees(float degrees);
+
+/// 1 / v per component, with 0 where v is 0.
+Vec3 SafeReciprocal(Vec3 v);
 
 /// Whether every component is finite.
 bool IsFinite(Vec3 v);

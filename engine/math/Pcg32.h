@@ -45,9 +45,7 @@ class Pcg32 {
   }
 
   /// Uniform non-negative int in [0, 2^31 - 1): 2^31 - 1 itself is never returned.
-  std::int32_t Next() {
-    return static_cast<std::int32_t>(NextBelow(0x7fffffffu));
-  }
+  std::int32_t Next() { return static_cast<std::int32_t>(NextBelow(0x7fffffffu)); }
 
   /// Uniform int with a <= result < b; `a` when b <= a.
   std::int32_t Next(std::int32_t a, std::int32_t b) {

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/TypeInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+/// One authored binding: call `method` on `target` with `argument`, or, without one, with the
+/// event's first argument when the method takes a parameter of that kind.
+struct EventBinding {
+  Ref<Component> target;
+  std::string method;
+  MethodArg argument;
+};
+
+/// The part of BoundEvent that does not depend on its arguments: the authored bindings.
+class BoundEventBase {
+ public:
+  /// The kind of the event's first argument that a binding without a constant may pass on.
+  explicit BoundEventBase(ParamKind eventArg) : eventArg_(eventArg) {}
+  BoundEventBase(const BoundEventBase&) = delete;
+  BoundEventBase& operator=(const BoundEventBase&) = delete;
+
+  const std::vector<EventBinding>& Bindings() const { return bindings_; }
+  std::vector<EventBinding>& Bindings() { return bindings_; }
+  void AddBinding(Ref<Component> target, std::string method, MethodArg argument = {});
+  void ClearBindings() { bindings_.clear(); }
+  ParamKind EventArg() const { return eventArg_; }
+
+  /// Why `binding` cannot be called ("Player has no method 'Go'"), or "" when it can. An empty
+  /// or destroyed target gives "the binding has no target".
+  std::string CheckBinding(const EventBinding& binding) const;
+
+ protected:
+  /// Calls every binding in order; `eventArg` is the event's first argument when it has a
+  /// bindable kind. A binding that cannot be called is skipped with a warning.
+  void InvokeBindings(const MethodArg& eventArg) const;
+
+ private:
+  std::vector<EventBinding> bindings_;
+  ParamKind eventArg_;
+};
+
+namespace detail {
+template <class A>
+constexpr ParamKind ParamKindOf() {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, bool>)
+    return ParamKind::Bool;
+  else if constexpr (std::is_same_v<D, int>)
+    return ParamKind::Int;
+  else if constexpr (std::is_same_v<D, float>)
+    return ParamKind::Float;
+  else if constexpr (std::is_same_v<D, std::string>)
+    return ParamKind::String;
+  else
+    return ParamKind::None;
+}
+template <class... Args>
+struct FirstParamKind {
+  static constexpr ParamKind value = ParamKind::None;
+};
+template <class A, class... Rest>
+struct FirstParamKind<A, Rest...> {
+  static constexpr ParamKind value = ParamKindOf<A>();
+};
+}  // namespace detail
+
+/// An Event with authored bindings: Invoke calls the run-time listeners, then the bindings.
+/// Run-time listeners are never copied by Clone; bindings are, with their targets remapped.
+template <class... Args>
+class BoundEvent : public BoundEventBase {
+ public:
+  BoundEvent() : BoundEventBase(detail::FirstParamKind<Args...>::value) {}
+
+  /// Adds a run-time listener; keep the id to remove it.
+  template <class F>
+  ListenerId Add(F&& callback) {
+    return event_.Add(std::forward<F>(callback));
+  }
+  void Remove(ListenerId id) { event_.Remove(id); }
+  /// Whether a run-time listener is registered (bindings do not count).
+  bool HasListeners() const { return event_.HasListeners(); }
+  int ListenerCount() const { return event_.ListenerCount(); }
+  /// Removes every run-time listener; the bindings stay.
+  void Clear() { event_.Clear(); }
+  /// The run-time listeners as a plain Event (for ScopedListener).
+  Event<Args...>& Listeners() { return event_; }
+
+  /// Calls the run-time listeners, then the bindings.
+  void Invoke(Args... args) {
+    event_.Invoke(args...);
+    if (Bindings().empty()) return;
+    InvokeBindings(FirstArg(args...));
+  }
+
+ private:
+  static MethodArg FirstArg() { return {}; }
+  template <class A, class... Rest>
+  static MethodArg FirstArg(const A& first, const Rest&...) {
+    if constexpr (detail::ParamKindOf<A>() != ParamKind::None)
+      return MethodArg(first);
+    else
+      return {};
+  }
+
+  Event<Args...> event_;
+};
+
+}  // namespace engine

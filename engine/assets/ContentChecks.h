@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/Problem.h"
+
+namespace engine {
+
+class AssetDatabase;
+class Object;
+
+/// What a content check reports through: problems land at the checked object's file, below
+/// its JSON pointer.
+class CheckReport {
+ public:
+  CheckReport(std::string file, std::string pointer, std::vector<Problem>& out)
+      : file_(std::move(file)), pointer_(std::move(pointer)), out_(out) {}
+  /// Reports `message` at `pointer` below the object ("/levels", or "" for the object).
+  void Add(std::string_view pointer, std::string message) {
+    out_.push_back({file_, pointer_ + std::string(pointer), std::move(message)});
+  }
+  const std::string& File() const { return file_; }
+  /// The checked object's own pointer ("" for an asset, "/components/1" for a component).
+  const std::string& Pointer() const { return pointer_; }
+
+ private:
+  std::string file_;
+  std::string pointer_;
+  std::vector<Problem>& out_;
+};
+
+/// Checks the game adds to validation, per type: each runs on every loaded asset and
+/// template or scene component of its type (derived types included). Register at start-up,
+/// for example from a static initialiser:
+///   static const bool kChecked = engine::ContentChecks::Add<CoreDef>(
+///       [](const CoreDef& def, engine::CheckReport& report) {
+///         if (def.levels.empty()) report.Add("/levels", "a CoreDef needs at least one level");
+///       });
+class ContentChecks {
+ public:
+  using Check = std::function<void(const Object&, CheckReport&)>;
+
+  /// Adds a check for objects of type T; returns true (for static initialisers).
+  template <class T>
+  static bool Add(std::function<void(const T&, CheckReport&)> check) {
+    AddChecker([check = std::move(check)](const Object& object, CheckReport& report) {
+      if (const auto* typed = dynamic_cast<const T*>(&object)) check(*typed, report);
+    });
+    return true;
+  }
+  /// Runs every check on everything `database` has loaded, appending to `out`. A check that
+  /// throws is reported as a problem of the object it was checking.
+  static void Run(const AssetDatabase& database, std::vector<Problem>& out);
+
+ private:
+  static void AddChecker(Check check);
+};
+
+}  // namespace engine

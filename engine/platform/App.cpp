@@ -1,0 +1,140 @@
+#include "engine/platform/App.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr engine::Platform kBuildPlatform =
+#if defined(__ANDROID__)
+    engine::Platform::Android;
+#elif defined(__APPLE__)
+    engine::Platform::MacOs;
+#elif defined(_WIN32)
+    engine::Platform::Windows;
+#else
+    engine::Platform::Linux;
+#endif
+
+struct AppState {
+  bool authoring = false;
+  engine::Platform platform = kBuildPlatform;
+  std::filesystem::path dataFolder;  // empty until set or first resolved
+  bool dataFolderChecked = false;    // creation tried for dataFolder
+  int targetFrameRate = 60;
+  std::optional<engine::DeviceLanguage> language;
+  bool quitRequested = false;
+};
+
+AppState& State() {
+  static AppState state;
+  return state;
+}
+
+const char* NonEmpty(const char* value) {
+  return value && *value ? value : nullptr;
+}
+
+// HOME, or the password database when the environment lacks it.
+const char* HomeFolder() {
+  if (const char* home = NonEmpty(std::getenv("HOME"))) return home;
+  if (const passwd* entry = getpwuid(getuid())) return NonEmpty(entry->pw_dir);
+  return nullptr;
+}
+
+std::filesystem::path ResolveDefaultFolder() {
+  std::filesystem::path folder = App::DefaultDataFolder(std::getenv("XDG_DATA_HOME"), HomeFolder());
+  if (folder.empty()) {
+    folder = std::filesystem::current_path() / "puffball-data";
+    Log::Warning("No home folder found; keeping data in " + folder.string());
+  }
+  return folder;
+}
+
+}  // namespace
+
+struct App::Scope::Saved {
+  AppState state;
+};
+
+App::Scope::Scope() : saved_(std::make_unique<Saved>(Saved{State()})) {}
+App::Scope::~Scope() {
+  State() = saved_->state;
+}
+
+bool App::Authoring() {
+  return State().authoring;
+}
+void App::SetAuthoring(bool authoring) {
+  State().authoring = authoring;
+}
+
+engine::Platform App::Platform() {
+  return State().platform;
+}
+void App::SetPlatform(engine::Platform platform) {
+  State().platform = platform;
+}
+
+const std::filesystem::path& App::DataFolder() {
+  AppState& state = State();
+  if (state.dataFolder.empty()) state.dataFolder = ResolveDefaultFolder();
+  if (!state.dataFolderChecked) {
+    state.dataFolderChecked = true;
+    std::error_code error;
+    std::filesystem::create_directories(state.dataFolder, error);
+    if (error)
+      Log::Error("Cannot create the data folder " + state.dataFolder.string() + ": " +
+                 error.message());
+  }
+  return state.dataFolder;
+}
+
+void App::SetDataFolder(const std::filesystem::path& folder) {
+  AppState& state = State();
+  state.dataFolder = folder;
+  state.dataFolderChecked = false;
+}
+
+std::filesystem::path App::DefaultDataFolder(const char* xdgDataHome, const char* home) {
+  // Relative values of XDG_DATA_HOME are invalid and ignored, as the base directory rules say.
+  if (const char* xdg = NonEmpty(xdgDataHome); xdg && xdg[0] == '/')
+    return std::filesystem::path(xdg) / "puffball";
+  if (const char* h = NonEmpty(home)) return std::filesystem::path(h) / ".local/share/puffball";
+  return {};
+}
+
+int App::TargetFrameRate() {
+  return State().targetFrameRate;
+}
+void App::SetTargetFrameRate(int framesPerSecond) {
+  State().targetFrameRate = framesPerSecond;
+}
+
+engine::DeviceLanguage App::DeviceLanguage() {
+  if (State().language) return *State().language;
+  return DeviceLanguageFromEnvironment(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                       std::getenv("LANG"));
+}
+
+void App::SetDeviceLanguage(std::optional<engine::DeviceLanguage> language) {
+  State().language = language;
+}
+
+void App::Quit() {
+  State().quitRequested = true;
+}
+bool App::QuitRequested() {
+  return State().quitRequested;
+}
+void App::ClearQuitRequest() {
+  State().quitRequested = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/platform/DeviceLanguage.h"
+
+namespace engine {
+
+/// The operating system family the game runs on.
+enum class Platform { Linux, Android, Ios, Windows, MacOs };
+
+/// Process-wide application services: run flags, the persistent data folder, the target frame
+/// rate, the device language and the quit request. Main thread only. Tests change values through
+/// the setters inside an App::Scope, which puts everything back.
+class App {
+ public:
+  /// True in the authoring environment (`--editor`).
+  static bool Authoring();
+  static void SetAuthoring(bool authoring);
+
+  /// The platform the game runs on; the build's own by default.
+  static engine::Platform Platform();
+  static void SetPlatform(engine::Platform platform);
+
+  /// The persistent data folder, created on first use (a failure to create it is logged once).
+  /// Default: DefaultDataFolder() of the environment. The reference lasts until SetDataFolder.
+  static const std::filesystem::path& DataFolder();
+  /// Replaces the data folder (`--data-dir`); an empty path goes back to the default.
+  static void SetDataFolder(const std::filesystem::path& folder);
+  /// `$XDG_DATA_HOME/puffball` when it is an absolute path, else `home/.local/share/puffball`;
+  /// empty when neither is usable. Null arguments count as unset.
+  static std::filesystem::path DefaultDataFolder(const char* xdgDataHome, const char* home);
+
+  /// Frames per second the windowed loop aims at; 0 or less: no limit. Default 60.
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int framesPerSecond);
+
+  /// The device language: the override when set, else from LC_ALL, LC_MESSAGES, LANG.
+  static engine::DeviceLanguage DeviceLanguage();
+  /// Overrides the device language; nullopt reads the environment again.
+  static void SetDeviceLanguage(std::optional<engine::DeviceLanguage> language);
+
+  /// Asks the app loop to stop after the current frame.
+  static void Quit();
+  /// Whether Quit() was called and not cleared since.
+  static bool QuitRequested();
+  /// Withdraws a quit request.
+  static void ClearQuitRequest();
+
+  /// Keeps every App value while it lives and restores them when it goes (RAII, for tests).
+  class Scope {
+   public:
+    Scope();
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    struct Saved;
+    std::unique_ptr<Saved> saved_;
+  };
+
+  App() = delete;
+};
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include "engine/platform/Preferences.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/platform/App.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string ErrnoText() {
+  return std::strerror(errno);
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Makes a finished rename survive a power cut; failing here loses nothing already written.
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The double whose shortest form is the float's shortest form: the file shows 0.1, not
+// 0.10000000149011612, and reads back as the same float.
+double ShortestDouble(float value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  double result = value;
+  std::from_chars(text, written.ptr, result);
+  return result;
+}
+
+}  // namespace
+
+Preferences& Preferences::Shared() {
+  static std::unique_ptr<Preferences> shared;
+  std::filesystem::path file = App::DataFolder() / "prefs.json";
+  if (!shared || shared->File() != file) {
+    // Changes belong to the file of the folder they were made under.
+    if (shared && shared->Dirty()) (void)shared->Save();
+    shared = std::make_unique<Preferences>(std::move(file));
+  }
+  return *shared;
+}
+
+Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {}
+
+nlohmann::ordered_json& Preferences::Values() {
+  if (!loaded_) Load();
+  return values_;
+}
+
+void Preferences::Load() {
+  loaded_ = true;
+  std::error_code error;
+  if (!std::filesystem::exists(file_, error)) return;
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) {
+    Log::Error("Cannot read the preferences file " + file_.string() + ": " + ErrnoText());
+    return;
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  Json parsed;
+  try {
+    parsed = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    SetBrokenAside(e.what());
+    return;
+  }
+  if (!parsed.is_object()) {
+    SetBrokenAside("the top level is not an object");
+    return;
+  }
+  values_ = std::move(parsed);
+}
+
+void Preferences::SetBrokenAside(const std::string& why) {
+  std::filesystem::path broken = file_;
+  broken += ".broken";
+  std::error_code error;
+  std::filesystem::rename(file_, broken, error);
+  if (error) {
+    Log::Error("The preferences file " + file_.string() + " is malformed (" + why +
+               ") and could not be kept aside (" + error.message() + "); starting empty");
+    return;
+  }
+  Log::Error("The preferences file " + file_.string() + " is malformed (" + why + "); kept as " +
+             broken.string() + ", starting empty");
+}
+
+int Preferences::GetInt(std::string_view key, int fallback) {
+  const Json& values = Values();
+  const auto it = values.find(std::string(key));
+  if (it == values.end() || !it->is_number_integer()) return fallback;
+  if (it->is_number_unsigned()) {
+    const auto value = it->get<std::uint64_t>();
+    return value <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+               ? static_cast<int>(value)
+               : fallback;
+  }
+  const auto value = it->get<std::int64_t>();
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+    return fallback;
+  return static_cast<int>(value);
+}
+
+float Preferences::GetFloat(std::string_view key, float fallback) {
+  const Json& values = Values();
+  const auto it = values.find(std::string(key));
+  if (it == values.end() || !it->is_number_float()) return fallback;
+  return static_cast<float>(it->get<double>());
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) {
+  const Json& values = Values();
+  const auto it = values.find(std::string(key));
+  if (it == values.end() || !it->is_string()) return std::string(fallback);
+  return it->get<std::string>();
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+  Values()[std::string(key)] = value;
+  dirty_ = true;
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+  Values()[std::string(key)] = ShortestDouble(value);
+  dirty_ = true;
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+  Values()[std::string(key)] = std::string(value);
+  dirty_ = true;
+}
+
+bool Preferences::HasKey(std::string_view key) {
+  return Values().contains(std::string(key));
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+  if (Values().erase(std::string(key)) > 0) dirty_ = true;
+}
+
+void Preferences::DeleteAll() {
+  Values() = Json::object();
+  dirty_ = true;
+}
+
+bool Preferences::Save() {
+  // Invalid UTF-8 in a string is replaced rather than thrown: the rest of the store still saves.
+  const std::string text = Values().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  std::filesystem::path folder = file_.parent_path();
+  if (folder.empty()) folder = ".";
+  std::string temp = (folder / (file_.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    Log::Error("Cannot save the preferences to " + file_.string() + ": " + ErrnoText());
+    return false;
+  }
+  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+  const std::string writeError = written ? std::string() : ErrnoText();
+  if (::close(fd) != 0 || !written || ::rename(temp.c_str(), file_.c_str()) != 0) {
+    Log::Error("Cannot save the preferences to " + file_.string() + ": " +
+               (writeError.empty() ? ErrnoText() : writeError));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(folder);
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "engine/platform/Screen.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+struct ScreenState {
+  int width = 1080;
+  int height = 1920;
+  ScreenOrientation orientation = ScreenOrientation::PORTRAIT;
+  bool portrait = true;
+  bool portraitUpsideDown = true;
+  bool landscapeLeft = true;
+  bool landscapeRight = true;
+};
+
+ScreenState& State() {
+  static ScreenState state;
+  return state;
+}
+
+}  // namespace
+
+struct Screen::Scope::Saved {
+  ScreenState state;
+};
+
+Screen::Scope::Scope() : saved_(std::make_unique<Saved>(Saved{State()})) {}
+Screen::Scope::~Scope() {
+  State() = saved_->state;
+}
+
+int Screen::Width() {
+  return State().width;
+}
+int Screen::Height() {
+  return State().height;
+}
+
+void Screen::SetSize(int width, int height) {
+  // A zero-sized screen would turn every aspect ratio and pixel conversion into a division by 0.
+  State().width = std::max(1, width);
+  State().height = std::max(1, height);
+}
+
+ScreenOrientation Screen::Orientation() {
+  return State().orientation;
+}
+void Screen::SetOrientation(ScreenOrientation orientation) {
+  State().orientation = orientation;
+}
+
+bool Screen::AutorotateToPortrait() {
+  return State().portrait;
+}
+void Screen::SetAutorotateToPortrait(bool allowed) {
+  State().portrait = allowed;
+}
+bool Screen::AutorotateToPortraitUpsideDown() {
+  return State().portraitUpsideDown;
+}
+void Screen::SetAutorotateToPortraitUpsideDown(bool allowed) {
+  State().portraitUpsideDown = allowed;
+}
+bool Screen::AutorotateToLandscapeLeft() {
+  return State().landscapeLeft;
+}
+void Screen::SetAutorotateToLandscapeLeft(bool allowed) {
+  State().landscapeLeft = allowed;
+}
+bool Screen::AutorotateToLandscapeRight() {
+  return State().landscapeRight;
+}
+void Screen::SetAutorotateToLandscapeRight(bool allowed) {
+  State().landscapeRight = allowed;
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Varn::LumoToolkit {
+
+/// One weighted entry of a pool drawn by RandomPoolUtils. Plain record, authored in
+/// configuration assets.
+template <class T>
+struct RandomPoolElement {
+  using ElementType = T;
+
+  /// What a draw returns.
+  T element{};
+  /// Relative chance; 0 or less is never drawn.
+  int weight = 1;
+};
+
+}  // namespace Varn::LumoToolkit
