@@ -2,14 +2,16 @@
 // capsule overlaps, among 100 enemies of 9 capsules each; the same queries made on Bullet
 // directly for comparison; and a step with every enemy walking.
 
+#include "bench/AllocCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <span>
 #include <vector>
 
@@ -23,81 +25,23 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
-// Every heap allocation of the program: operator new here, and Bullet's own allocator (which
-// goes to malloc, not operator new) below.
+// Bullet allocates through its own allocator, which goes to malloc and not to operator new:
+// those are counted here, the rest by the shared counter.
 namespace {
-long long allocations = 0;
+std::uint64_t bulletAllocations = 0;
 
-void* Allocate(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  ++allocations;
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
 void* BulletAllocate(std::size_t size) {
-  ++allocations;
+  ++bulletAllocations;
   return std::malloc(size);
 }
 void BulletFree(void* p) {
   std::free(p);
 }
-}  // namespace
 
-void* operator new(std::size_t size) {
-  return Allocate(size);
+std::uint64_t Allocations() {
+  return bench::AllocationCount() + bulletAllocations;
 }
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  ++allocations;
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+}  // namespace
 
 namespace {
 
@@ -268,19 +212,19 @@ void BM_StepQueries(benchmark::State& state) {
   (void)raw.Run(level, 0);
 
   double ours = 0.0, bullet = 0.0;
-  long long ourAllocations = 0, bulletAllocations = 0;
+  std::uint64_t ourAllocations = 0, rawAllocations = 0;
   long long ourResults = 0, bulletResults = 0;
   int step = 0;
   for (auto _ : state) {
-    long long before = allocations;
+    std::uint64_t before = Allocations();
     auto start = std::chrono::steady_clock::now();
     const int n = OurQueries(level, step, hits, found);
     auto middle = std::chrono::steady_clock::now();
-    ourAllocations += allocations - before;
-    before = allocations;
+    ourAllocations += Allocations() - before;
+    before = Allocations();
     const int m = raw.Run(level, step);
     auto end = std::chrono::steady_clock::now();
-    bulletAllocations += allocations - before;
+    rawAllocations += Allocations() - before;
     benchmark::DoNotOptimize(n + m);
     ours += Micros(middle - start);
     bullet += Micros(end - middle);
@@ -293,7 +237,7 @@ void BM_StepQueries(benchmark::State& state) {
   state.counters["us_per_step_raw"] = bullet / steps;
   state.counters["ratio_to_raw"] = ours / bullet;
   state.counters["allocs_per_step"] = static_cast<double>(ourAllocations) / steps;
-  state.counters["allocs_per_step_raw"] = static_cast<double>(bulletAllocations) / steps;
+  state.counters["allocs_per_step_raw"] = static_cast<double>(rawAllocations) / steps;
   state.counters["results_per_step"] = static_cast<double>(ourResults) / steps;
   state.counters["results_per_step_raw"] = static_cast<double>(bulletResults) / steps;
 }
@@ -305,7 +249,7 @@ void BM_StepWithWalkingEnemies(benchmark::State& state) {
   level.world.autoSyncTransforms = false;
   std::vector<Hit> hits(1024);
   std::vector<Collider*> found(64);
-  long long stepAllocations = 0;
+  std::uint64_t stepAllocations = 0;
   int step = 0;
   auto walk = [&] {
     const float dz = step % 200 < 100 ? -0.02f : 0.02f;
@@ -319,9 +263,9 @@ void BM_StepWithWalkingEnemies(benchmark::State& state) {
   };
   for (int i = 0; i < 200; ++i) walk();
   for (auto _ : state) {
-    const long long before = allocations;
+    const std::uint64_t before = Allocations();
     walk();
-    stepAllocations += allocations - before;
+    stepAllocations += Allocations() - before;
   }
   state.counters["allocs_per_step"] =
       static_cast<double>(stepAllocations) / static_cast<double>(state.iterations());

@@ -21,3 +21,7 @@ void BoxCollider::CheckSizes() {
 }
 
 }  // namespace engine
+
+ENGINE_FIELDS(engine::BoxCollider, engine::Collider) {
+  t.Field("size", &engine::BoxCollider::size_);
+}

@@ -6,6 +6,8 @@ namespace engine {
 
 /// A box collider: `size` edge lengths centred on `center`, turned with its object.
 class BoxCollider final : public Collider {
+  ENGINE_TYPE(BoxCollider)
+
  public:
   BoxCollider() : Collider(ShapeKind::BOX) {}
 

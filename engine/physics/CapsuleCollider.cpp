@@ -33,3 +33,10 @@ void CapsuleCollider::CheckSizes() {
 }
 
 }  // namespace engine
+
+ENGINE_FIELDS(engine::CapsuleCollider, engine::Collider) {
+  using engine::CapsuleCollider;
+  t.Field("radius", &CapsuleCollider::radius_);
+  t.Field("height", &CapsuleCollider::height_);
+  t.Field("axis", &CapsuleCollider::axis_);
+}

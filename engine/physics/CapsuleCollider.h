@@ -8,6 +8,8 @@ namespace engine {
 /// end to end (a sphere when no longer than its diameter). The scale along its axis scales
 /// the height, the larger of the other two the radius.
 class CapsuleCollider final : public Collider {
+  ENGINE_TYPE(CapsuleCollider)
+
  public:
   /// The local axis the capsule lies along.
   enum class Direction : int { X = 0, Y = 1, Z = 2 };

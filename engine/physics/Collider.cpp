@@ -218,3 +218,8 @@ bool Collider::UpdateBulletShape() {
 }
 
 }  // namespace engine
+
+ENGINE_FIELDS(engine::Collider, engine::Component) {
+  t.Field("center", &engine::Collider::center_);
+  t.Field("trigger", &engine::Collider::trigger_);
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Pose.h"
@@ -32,6 +33,8 @@ struct ColliderDims {
 /// dormant scene they never touch a world. Size changes made at run time take effect at the
 /// next step and in the next query.
 class Collider : public Component {
+  ENGINE_TYPE(Collider)
+
  public:
   ~Collider() override;
 

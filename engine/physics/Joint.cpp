@@ -131,3 +131,14 @@ void Joint::Reconnect() {
 }
 
 }  // namespace engine
+
+ENGINE_FIELDS(engine::Joint, engine::Component) {
+  using engine::Joint;
+  t.Field("connectedBody", &Joint::connectedBody_);
+  t.Field("anchor", &Joint::anchor_);
+  t.Field("axis", &Joint::axis_);
+  t.Field("swingAxis", &Joint::swingAxis_);
+  t.Field("swingLimit1", &Joint::swingLimit1_);
+  t.Field("swingLimit2", &Joint::swingLimit2_);
+  t.Field("twistLimit", &Joint::twistLimit_);
+}

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
@@ -19,6 +20,8 @@ class RigidBody;
 /// frame is taken from the bodies' placement when the joint connects: the anchor is where both
 /// bodies stay joined, the axis is the twist axis and the swing axis the first swing axis.
 class Joint final : public Component {
+  ENGINE_TYPE(Joint)
+
  public:
   Joint();
   ~Joint() override;

@@ -128,7 +128,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     body.body_ = std::make_unique<btRigidBody>(info);
     body.body_->setUserPointer(&owner);
   }
-  body.mass_ = body.CheckedMass();
+  body.CheckFields();
   body.transform_ = &body.GetTransform();
   const Transform& transform = *body.transform_;
   Pose pose = PoseOf(transform);

@@ -49,24 +49,12 @@ void RigidBody::SetUseGravity(bool gravity) {
 }
 
 void RigidBody::SetDrag(float perSecond) {
-  if (!(perSecond >= 0.0f) || !std::isfinite(perSecond)) {
-    Log::Warning(fmt::format("RigidBody on '{}': drag {} is not 0 or more; using 0", DisplayName(),
-                             perSecond),
-                 this);
-    perSecond = 0.0f;
-  }
-  drag_ = perSecond;
+  drag_ = CheckedDrag(perSecond, "drag");
   ApplyProperties();
 }
 
 void RigidBody::SetAngularDrag(float perSecond) {
-  if (!(perSecond >= 0.0f) || !std::isfinite(perSecond)) {
-    Log::Warning(fmt::format("RigidBody on '{}': angular drag {} is not 0 or more; using 0",
-                             DisplayName(), perSecond),
-                 this);
-    perSecond = 0.0f;
-  }
-  angularDrag_ = perSecond;
+  angularDrag_ = CheckedDrag(perSecond, "angular drag");
   ApplyProperties();
 }
 
@@ -125,10 +113,14 @@ void RigidBody::OnDestroyed() {
 }
 
 void RigidBody::OnEdited() {
-  mass_ = CheckedMass();
-  SetDrag(drag_);
-  SetAngularDrag(angularDrag_);
+  CheckFields();
   if (world_) world_->KinematicChanged(*this);
+}
+
+void RigidBody::CheckFields() {
+  mass_ = CheckedMass();
+  drag_ = CheckedDrag(drag_, "drag");
+  angularDrag_ = CheckedDrag(angularDrag_, "angular drag");
 }
 
 float RigidBody::CheckedMass() const {
@@ -137,6 +129,14 @@ float RigidBody::CheckedMass() const {
                            mass_, kMinMass),
                this);
   return kMinMass;
+}
+
+float RigidBody::CheckedDrag(float perSecond, const char* what) const {
+  if (perSecond >= 0.0f && std::isfinite(perSecond)) return perSecond;
+  Log::Warning(fmt::format("RigidBody on '{}': {} {} is not 0 or more; using 0", DisplayName(),
+                           what, perSecond),
+               this);
+  return 0.0f;
 }
 
 void RigidBody::ApplyProperties() {
@@ -154,3 +154,12 @@ void RigidBody::ApplyProperties() {
 }
 
 }  // namespace engine
+
+ENGINE_FIELDS(engine::RigidBody, engine::Component) {
+  using engine::RigidBody;
+  t.Field("mass", &RigidBody::mass_);
+  t.Field("kinematic", &RigidBody::kinematic_);
+  t.Field("gravity", &RigidBody::gravity_);
+  t.Field("drag", &RigidBody::drag_);
+  t.Field("angularDrag", &RigidBody::angularDrag_);
+}

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Pose.h"
@@ -25,6 +26,8 @@ class Transform;
 /// PhysicsWorld while enabled and active; switching between kinematic and dynamic works at
 /// any time (ragdolls). One body per scene object.
 class RigidBody final : public Component {
+  ENGINE_TYPE(RigidBody)
+
  public:
   RigidBody();
   ~RigidBody() override;
@@ -74,6 +77,9 @@ class RigidBody final : public Component {
   /// Bullet's placement of the body: the object's pose moved to the centre of mass.
   Pose CenterPose() const { return {pose_.Apply(com_), pose_.rotation}; }
   float CheckedMass() const;
+  float CheckedDrag(float perSecond, const char* what) const;
+  /// Raises a mass that is not positive and clears a negative drag, with warnings.
+  void CheckFields();
   /// Pushes mass, drag and gravity to the Bullet body.
   void ApplyProperties();
 

@@ -18,3 +18,7 @@ void SphereCollider::CheckSizes() {
 }
 
 }  // namespace engine
+
+ENGINE_FIELDS(engine::SphereCollider, engine::Collider) {
+  t.Field("radius", &engine::SphereCollider::radius_);
+}

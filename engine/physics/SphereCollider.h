@@ -7,6 +7,8 @@ namespace engine {
 /// A sphere collider of `radius` around `center`; the largest axis of its object's scale
 /// scales it.
 class SphereCollider final : public Collider {
+  ENGINE_TYPE(SphereCollider)
+
  public:
   SphereCollider() : Collider(ShapeKind::SPHERE) {}
 

@@ -9,14 +9,15 @@
 
 namespace physics_test {
 
-/// A standing doll of seven bodies (pelvis, chest, head, two upper arms, two thighs) joined by
-/// six cone-twist joints, every body kinematic: a ragdoll waiting to be switched on.
+/// A copy of the doll template (tests/fixtures/physics/templates/Doll.template.json): seven
+/// bodies (pelvis, chest, head, two upper arms, two thighs) joined by six cone-twist joints,
+/// every body kinematic, as an animated character's are before it goes limp.
 struct Doll {
   engine::SceneObject* pelvis = nullptr;
-  std::vector<engine::RigidBody*> bodies;
+  std::vector<engine::RigidBody*> bodies;  ///< pelvis first, parents before children
   std::vector<engine::Joint*> joints;
 
-  /// Builds the doll with its feet at `feet`.
+  /// Copies the template into the current runtime's scene with its feet at `feet`.
   static Doll Build(engine::Vec3 feet);
   /// Makes every body dynamic (true) or kinematic (false).
   void SetRagdoll(bool on);
