@@ -59,6 +59,8 @@ void Collider::SetTrigger(bool trigger) {
 }
 
 RigidBody* Collider::AttachedBody() const {
+  // A collider whose body left finds its new one at the next sync; answer as that will.
+  if (world_ && homeless_) world_->ApplyPending();
   return body_;
 }
 

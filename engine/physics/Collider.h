@@ -47,7 +47,8 @@ class Collider : public Component {
   bool IsTrigger() const { return trigger_; }
   void SetTrigger(bool trigger);
 
-  /// The body this collider belongs to; null when static or not in a world.
+  /// The body this collider belongs to (the nearest in the world at or above its object);
+  /// null when static or not in a world.
   RigidBody* AttachedBody() const;
   /// The world this collider is in, or null.
   PhysicsWorld* World() const { return world_; }

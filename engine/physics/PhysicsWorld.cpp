@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -16,8 +15,8 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/ShapeTests.h"
 #include "engine/physics/ShapeWireframe.h"
+#include "engine/physics/TreeQueries.h"
 
 namespace engine {
 namespace {
@@ -202,10 +201,6 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     triggerColliders_.push_back(&collider);
   }
   collider.transform_ = &collider.GetTransform();
-  collider.scale_ = collider.transform_->LossyScale();
-  collider.Rescale();
-  collider.PlaceShape(PoseOf(*collider.transform_));
-  collider.leaf_ = tree_.Insert(collider.shape_.Bounds(), &collider);
   Attach(collider, FindBodyFor(collider));
 }
 
@@ -312,7 +307,10 @@ void PhysicsWorld::Attach(Collider& collider, RigidBody* body) {
     if (!collider.trigger_) PlaceStatic(collider);
     collider.PlaceShape(objectWorld);
   }
-  tree_.Update(collider.leaf_, collider.shape_.Bounds());
+  if (collider.leaf_)
+    tree_.Update(collider.leaf_, collider.shape_.Bounds());
+  else
+    collider.leaf_ = tree_.Insert(collider.shape_.Bounds(), &collider);
 }
 
 void PhysicsWorld::Detach(Collider& collider) {
@@ -457,7 +455,7 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
   rigid.setWorldTransform(BulletMath::ToBt(center));
   rigid.setInterpolationWorldTransform(previous);
   // Inertia per kilogram, from the compound's box (Bullet's own estimate); a bare body gets
-  // that of a 1 m ball.
+  // that of a ball of half a metre.
   btVector3 inertia(0.1f, 0.1f, 0.1f);
   if (compound.getNumChildShapes() > 0) compound.calculateLocalInertia(1.0f, inertia);
   body.inertia_ = BulletMath::FromBt(inertia);
@@ -731,53 +729,18 @@ void PhysicsWorld::WriteBack() {
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-namespace {
-
-// Longest cast taken; longer ones (or infinite ones) are cut to it.
-constexpr float kMaxCastDistance = 1e5f;
-
-bool Accepts(const Collider& collider, std::uint32_t mask, QueryTriggers triggers) {
-  if (triggers == QueryTriggers::IGNORE && collider.IsTrigger()) return false;
-  return (mask >> collider.Owner().Layer() & 1u) != 0;
-}
-
-// A cast's direction made unit and its length made usable; false for input that gives no cast.
-bool PrepareCast(const char* query, Vec3 origin, Vec3& direction, float& radius, float& length) {
-  if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(radius) || std::isnan(length) ||
-      std::isinf(radius)) {
-    Log::Error(fmt::format("{}: origin, direction, radius and distance must be numbers", query));
-    return false;
-  }
-  const float size = glm::length(direction);
-  if (!(size > 1e-12f)) return false;
-  direction /= size;
-  radius = std::max(radius, 0.0f);
-  length = std::clamp(length, 0.0f, kMaxCastDistance);
-  return true;
-}
-
-}  // namespace
-
-int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                             std::uint32_t mask, std::span<Hit> hits, QueryTriggers triggers) {
+void PhysicsWorld::PrepareQuery() {
   if (autoSyncTransforms)
     SyncTransforms();
   else
     ApplyPending();
-  if (hits.empty() || !PrepareCast("SphereCast", origin, direction, radius, maxDistance)) return 0;
-  const int capacity = static_cast<int>(hits.size());
-  int count = 0;
-  float reach = maxDistance;
-  tree_.Cast(origin, direction, reach, radius, [&](Collider* collider) {
-    if (!Accepts(*collider, mask, triggers)) return;
-    CastContact contact;
-    if (!ShapeTests::SphereCast(collider->shape_, origin, radius, direction, maxDistance, contact))
-      return;
-    hits[count++] = Hit{collider, contact.point, contact.normal, contact.distance};
-    // A full buffer ends the walk: what does not fit is dropped.
-    if (count == capacity) reach = -1.0f;
-  });
-  return count;
+}
+
+int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                             std::uint32_t mask, std::span<Hit> hits, QueryTriggers triggers) {
+  PrepareQuery();
+  return TreeQueries::SphereCast(tree_, origin, radius, direction, maxDistance, mask, hits,
+                                 triggers);
 }
 
 int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
@@ -787,24 +750,8 @@ int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float ma
 
 int PhysicsWorld::OverlapCapsule(Vec3 p0, Vec3 p1, float radius, std::uint32_t mask,
                                  std::span<Collider*> results, QueryTriggers triggers) {
-  if (autoSyncTransforms)
-    SyncTransforms();
-  else
-    ApplyPending();
-  if (results.empty()) return 0;
-  if (!IsFinite(p0) || !IsFinite(p1) || !std::isfinite(radius)) {
-    Log::Error("OverlapCapsule: ends and radius must be finite");
-    return 0;
-  }
-  radius = std::max(radius, 0.0f);
-  const Aabb box{glm::min(p0, p1) - Vec3(radius), glm::max(p0, p1) + Vec3(radius)};
-  const int capacity = static_cast<int>(results.size());
-  int count = 0;
-  tree_.Overlap(box, [&](Collider* collider) {
-    if (count == capacity || !Accepts(*collider, mask, triggers)) return;
-    if (ShapeTests::OverlapsCapsule(collider->shape_, p0, p1, radius)) results[count++] = collider;
-  });
-  return count;
+  PrepareQuery();
+  return TreeQueries::OverlapCapsule(tree_, p0, p1, radius, mask, results, triggers);
 }
 
 int PhysicsWorld::OverlapCapsule(Vec3 p0, Vec3 p1, float radius, std::span<Collider*> results) {
@@ -813,24 +760,8 @@ int PhysicsWorld::OverlapCapsule(Vec3 p0, Vec3 p1, float radius, std::span<Colli
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Hit& hit,
                            std::uint32_t mask, QueryTriggers triggers) {
-  if (autoSyncTransforms)
-    SyncTransforms();
-  else
-    ApplyPending();
-  float radius = 0.0f;
-  if (!PrepareCast("Raycast", origin, direction, radius, maxDistance)) return false;
-  bool found = false;
-  float reach = maxDistance;
-  tree_.Cast(origin, direction, reach, 0.0f, [&](Collider* collider) {
-    if (!Accepts(*collider, mask, triggers)) return;
-    CastContact contact;
-    if (!ShapeTests::SphereCast(collider->shape_, origin, 0.0f, direction, reach, contact)) return;
-    if (found && contact.distance >= hit.distance) return;
-    hit = Hit{collider, contact.point, contact.normal, contact.distance};
-    found = true;
-    reach = contact.distance;
-  });
-  return found;
+  PrepareQuery();
+  return TreeQueries::Raycast(tree_, origin, direction, maxDistance, hit, mask, triggers);
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Hit& hit) {

@@ -130,6 +130,8 @@ class PhysicsWorld final : public RuntimeSystem {
   void UpdateJointFrames(Joint& joint);
   void WriteBack();
   void SortWriteOrder();
+  /// Brings the world up to date for a query (moved transforms too with autoSyncTransforms).
+  void PrepareQuery();
 
   Runtime& runtime_;
   std::unique_ptr<BulletContext> bullet_;
