@@ -22,6 +22,7 @@ class BulletContext {
   BulletContext(const BulletContext&) = delete;
   BulletContext& operator=(const BulletContext&) = delete;
 
+  /// The dynamics world; owned here.
   btDiscreteDynamicsWorld& World() { return *world_; }
 
  private:

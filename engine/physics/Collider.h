@@ -55,6 +55,7 @@ class Collider : public Component {
   /// The shape as the physics world last placed it (world metres); meaningful in a world only.
   const WorldShape& Shape() const { return shape_; }
 
+  /// Joins the world while enabled and active; OnEdited re-reads the fields.
   void OnEnabled() override;
   void OnDisabled() override;
   void OnDestroyed() override;

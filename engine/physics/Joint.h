@@ -55,6 +55,7 @@ class Joint final : public Component {
   /// perfectly, 0 when not connected.
   float AnchorGap() const;
 
+  /// Joins the world while enabled and active; OnEdited re-reads the fields.
   void OnEnabled() override;
   void OnDisabled() override;
   void OnDestroyed() override;

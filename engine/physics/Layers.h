@@ -33,6 +33,7 @@ class Layers {
   static const std::string& Name(int index);
   /// Mask with the bits of the named layers; an unknown name adds nothing and is warned about.
   static std::uint32_t Mask(std::initializer_list<std::string_view> names);
+  /// Mask(names...) with the names as separate arguments.
   template <class... N>
   static std::uint32_t Mask(const N&... names) {
     return Mask({std::string_view(names)...});

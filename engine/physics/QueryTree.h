@@ -26,6 +26,7 @@ class QueryTree {
   Leaf Insert(const Aabb& bounds, Collider* collider);
   /// Moves a leaf to `bounds`; the stored box is fattened so that small moves cost nothing.
   void Update(Leaf leaf, const Aabb& bounds);
+  /// Takes a leaf out.
   void Remove(Leaf leaf);
   /// One incremental rebalancing pass (once per step).
   void Optimize() { tree_.optimizeIncremental(1); }

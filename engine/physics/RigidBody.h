@@ -64,6 +64,7 @@ class RigidBody final : public Component {
   /// Centre of mass in world metres, as the world last placed it.
   Vec3 WorldCenterOfMass() const { return pose_.Apply(com_); }
 
+  /// Joins the world while enabled and active; OnEdited re-reads the fields.
   void OnEnabled() override;
   void OnDisabled() override;
   void OnDestroyed() override;

@@ -11,6 +11,7 @@ class PhysicsDebugDraw;
 /// capsule's end circles, sides and caps.
 class ShapeWireframe {
  public:
+  /// Sends the outline of `shape` to `draw` in `colour`.
   static void Draw(const WorldShape& shape, Colour colour, PhysicsDebugDraw& draw);
 };
 

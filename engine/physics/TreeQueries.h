@@ -17,12 +17,15 @@ class QueryTree;
 /// PhysicsWorld documents the meaning of each query.
 class TreeQueries {
  public:
+  /// See PhysicsWorld::SphereCast.
   static int SphereCast(const QueryTree& tree, Vec3 origin, float radius, Vec3 direction,
                         float maxDistance, std::uint32_t mask, std::span<Hit> hits,
                         QueryTriggers triggers);
+  /// See PhysicsWorld::OverlapCapsule.
   static int OverlapCapsule(const QueryTree& tree, Vec3 p0, Vec3 p1, float radius,
                             std::uint32_t mask, std::span<Collider*> results,
                             QueryTriggers triggers);
+  /// See PhysicsWorld::Raycast.
   static bool Raycast(const QueryTree& tree, Vec3 origin, Vec3 direction, float maxDistance,
                       Hit& hit, std::uint32_t mask, QueryTriggers triggers);
 };
