@@ -10,4 +10,7 @@ class KillZone : public engine::Component {
  public:
   /// The character that entered (never null).
   engine::Event<AI*> onKill;
+
+  /// Reports the character at or above the entering collider; others are ignored.
+  void OnTriggerEntered(engine::Collider& other) override;
 };

@@ -3,6 +3,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Layers.h"
 #include "game/enemies/AI.h"
 #include "game/flow/CoreDef.h"
 #include "game/level/Section.h"
@@ -16,6 +17,7 @@ constexpr float kReachedDistance = 0.1f;
 }  // namespace
 
 void Player::OnCreate() {
+  enemyLayer = static_cast<int>(engine::Layers::Mask("Enemy"));
   inputsHandler->sensibility = CoreDef()->player.aimSensibility;
   isAdvancing = false;
   gameOver->onKill.Add([self = engine::Ref<Player>(this)](AI* chara) {

@@ -5,6 +5,7 @@
 #include "engine/assets/Clone.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/enemies/AI.h"
 #include "game/level/Section.h"
 #include "game/player/FPSHoldInputsHandler.h"
@@ -141,6 +142,31 @@ TEST_F(PlayerTest, TheKillZoneKillsTheRigOnce) {
   EXPECT_TRUE(rig->Dead());
   EXPECT_FALSE(FieldOf<bool>(*rig, "isAdvancing"));
   EXPECT_EQ(killers, (std::vector<AI*>{enemy}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerTest, AnEnemyWalkingIntoTheKillZoneKillsTheRig) {
+  std::vector<AI*> killers;
+  rig->onKilled.Add([&](AI* chara) { killers.push_back(chara); });
+  EXPECT_EQ(FieldOf<int>(*rig, "enemyLayer"), 1 << 8);
+  AI* enemy = engine::Clone(def->targetDef.dollPrefab.Get(), dynamic);
+  enemy->GetTransform().SetPosition({0, 0, 10});
+  auto* crate = engine::SceneObject::Create("Crate", dynamic);
+  crate->Add<engine::BoxCollider>();
+  crate->GetTransform().SetPosition({0, 0, 12});
+  runtime.RunFrames(2);
+  EXPECT_TRUE(killers.empty());
+
+  crate->GetTransform().SetPosition({0, 0.5f, 0});  // no character: ignored
+  runtime.RunFrames(2);
+  EXPECT_TRUE(killers.empty());
+  enemy->GetTransform().SetPosition({0, 0, 0.5f});
+  runtime.RunFrames(2);
+  EXPECT_EQ(killers, (std::vector<AI*>{enemy}));
+  EXPECT_TRUE(rig->Dead());
 }
 
 }  // namespace
