@@ -16,7 +16,7 @@ void AI::StartSection(Section* newSection, Player* player) {
 void AI::Setup() {
   needRagdoll = true;
   fly = false;
-  timeDisable = CoreDef()->targetDef.maxTimeBeforeForceDisableAI;
+  timeDisable = RequireCoreDef().targetDef.maxTimeBeforeForceDisableAI;
 }
 
 ENGINE_FIELDS(AI, CoreBehaviour) {

@@ -1,5 +1,7 @@
 #include "game/flow/CoreBehaviour.h"
 
+#include <stdexcept>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/flow/CoreDef.h"
@@ -13,6 +15,12 @@
   }
   engine::Log::Warning("CoreBehaviour should be a child of its CoreDefProvider", this);
   return coreDef.TryGet();
+}
+
+::CoreDef& CoreBehaviour::RequireCoreDef() {
+  ::CoreDef* def = CoreDef();
+  if (!def) throw std::logic_error("'" + DisplayName() + "' has no CoreDef to read");
+  return *def;
 }
 
 ENGINE_FIELDS(CoreBehaviour, engine::Component) {

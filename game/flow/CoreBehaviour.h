@@ -15,6 +15,11 @@ class CoreBehaviour : public engine::Component {
   /// object (then kept). Null, with a warning, outside any provider.
   ::CoreDef* CoreDef();
 
+ protected:
+  /// CoreDef(), throwing std::logic_error when there is none: a component without tuning
+  /// fails on its first use of it instead of reading through a null pointer.
+  ::CoreDef& RequireCoreDef();
+
  private:
   engine::Ref<::CoreDef> coreDef;
 };

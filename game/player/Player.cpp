@@ -18,7 +18,7 @@ constexpr float kReachedDistance = 0.1f;
 
 void Player::OnCreate() {
   enemyLayer = static_cast<int>(engine::Layers::Mask("Enemy"));
-  inputsHandler->sensibility = CoreDef()->player.aimSensibility;
+  inputsHandler->sensibility = RequireCoreDef().player.aimSensibility;
   isAdvancing = false;
   gameOver->onKill.Add([self = engine::Ref<Player>(this)](AI* chara) {
     if (self) self->OnKilled(chara);
@@ -60,7 +60,7 @@ void Player::UpdateTarget(engine::Transform* newTarget) {
   moveStraightPos = position;
   const auto* radiusOverride = newTarget->Owner().Get<WaypointSafeZoneRadiusOverride>();
   currentWaypointNearZoneRadius =
-      radiusOverride ? radiusOverride->radius : CoreDef()->player.playerNearZoneRadius;
+      radiusOverride ? radiusOverride->radius : RequireCoreDef().player.playerNearZoneRadius;
 }
 
 void Player::ForceNextWaypoint() {

@@ -6,6 +6,7 @@
 #include "game/flow/CoreBehaviour.h"
 #include "game/flow/CoreDef.h"
 #include "game/flow/CoreDefProvider.h"
+#include "game/player/Player.h"
 #include "game/progress/ScoreController.h"
 #include "tests/game/GameTestWorld.h"
 
@@ -48,6 +49,19 @@ TEST(CoreBehaviour, OutsideAnyProviderWarnsOnEveryAccess) {
                       "CoreBehaviour should be a child of its CoreDefProvider"),
             2);
   EXPECT_EQ(log.Records()[0].context, "Lonely");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CoreBehaviour, ARigWithoutTuningFailsCleanlyOnCreation) {
+  engine::Runtime runtime;
+  engine::LogCapture log(true);
+  auto* object = engine::SceneObject::Create("Rig", nullptr, false);
+  object->Add<Player>();
+  object->SetActive(true);
+  EXPECT_TRUE(log.HasContaining(engine::LogLevel::Error, "has no CoreDef to read"));
 }
 
 }  // namespace
