@@ -15,8 +15,8 @@ class FPSHoldInputsHandler;
 class KillZone;
 class Section;
 
-/// The player's rig: walks the current section's waypoints on its own, turns with the aim,
-/// raises OnReachEnd at a section's last waypoint and onKilled once when an enemy reaches it.
+/// The player's rig: follows the current section's waypoints in order, turns with the aim,
+/// raises OnReachEnd past a section's last waypoint and onKilled once when an enemy reaches it.
 class Player : public CoreBehaviour {
   ENGINE_TYPE(Player)
 
