@@ -1,5 +1,7 @@
 #include "app/Launcher.h"
 
+#include "app/LevelCommand.h"
+
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -62,6 +64,7 @@ int Launch(const LaunchOptions& options) {
     case LaunchOptions::Mode::Validate:
       return Validate(options);
     case LaunchOptions::Mode::PrintLevel:
+      return PrintLevel(options);
     case LaunchOptions::Mode::Play:
       break;
   }
