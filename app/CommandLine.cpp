@@ -25,8 +25,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   cli.add_option("--frames", o.frames, "Stop after this many frames")
       ->type_name("N")
       ->check(CLI::NonNegativeNumber);
-  cli.add_option("--data-dir", o.dataDir, "Folder for saved data and preferences")->type_name("DIR");
-  cli.add_option("--screenshot", o.screenshot, "Write PNG screenshots to this path")->type_name("FILE");
+  cli.add_option("--data-dir", o.dataDir, "Folder for saved data and preferences")
+      ->type_name("DIR");
+  cli.add_option("--screenshot", o.screenshot, "Write PNG screenshots to this path")
+      ->type_name("FILE");
   cli.add_flag("--validate", validate, "Check every asset and template, then exit");
   AddCommonOptions(cli, o);
 
@@ -47,8 +49,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.message = std::string("puffball: ") + e.what() + "\n\n" + cli.help();
     return result;
   }
-  if (level->parsed()) o.mode = LaunchOptions::Mode::PrintLevel;
-  else if (validate) o.mode = LaunchOptions::Mode::Validate;
+  if (level->parsed())
+    o.mode = LaunchOptions::Mode::PrintLevel;
+  else if (validate)
+    o.mode = LaunchOptions::Mode::Validate;
   return result;
 }
 

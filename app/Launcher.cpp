@@ -1,5 +1,7 @@
 #include "app/Launcher.h"
 
+#include "app/GameSession.h"
+#include "app/HeadlessPlay.h"
 #include "app/LevelCommand.h"
 
 #include <fmt/format.h>
@@ -8,10 +10,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Validate.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneObject.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
 
 namespace app {
@@ -25,13 +24,8 @@ void ApplyCommonOptions(const LaunchOptions& options) {
   if (options.seed) engine::Random::Seed(*options.seed);
 }
 
-std::filesystem::path AssetsRoot(const LaunchOptions& options) {
-  return options.assetsDir.empty() ? engine::AssetDatabase::DefaultRoot()
-                                   : std::filesystem::path(options.assetsDir);
-}
-
 int Validate(const LaunchOptions& options) {
-  const std::filesystem::path root = AssetsRoot(options);
+  const std::filesystem::path root = GameSession::AssetsRoot(options);
   const auto problems = engine::ValidateAssets(root);
   if (problems.empty()) {
     fmt::print("{}: content is clean\n", root.string());
@@ -41,19 +35,6 @@ int Validate(const LaunchOptions& options) {
   fmt::print(stderr, "{} problem{} in {}\n", problems.size(), problems.size() == 1 ? "" : "s",
              root.string());
   return 2;
-}
-
-int RunHeadless(const LaunchOptions& options) {
-  engine::RuntimeOptions runtimeOptions;
-  runtimeOptions.authoring = options.editor;
-  engine::Runtime runtime(runtimeOptions);
-  const int frames = options.frames > 0 ? options.frames : 600;
-  runtime.RunFrames(frames);
-  const engine::Clock& clock = runtime.GetClock();
-  fmt::print("puffball: ran {} frames headless ({:.2f} s of game time)\n", clock.Frame(),
-             clock.FrameNow());
-  engine::Preferences::Shared().Save();
-  return 0;
 }
 
 }  // namespace
@@ -68,7 +49,7 @@ int Launch(const LaunchOptions& options) {
     case LaunchOptions::Mode::Play:
       break;
   }
-  return RunHeadless(options);
+  return PlayHeadless(options);
 }
 
 }  // namespace app

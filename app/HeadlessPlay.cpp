@@ -1,0 +1,96 @@
+#include "app/HeadlessPlay.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/GameSession.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Preferences.h"
+#include "game/flow/CoreController.h"
+#include "game/level/Section.h"
+
+namespace app {
+namespace {
+
+// Ten seconds at 60 frames per second unless the command line says otherwise.
+constexpr int kDefaultFrames = 600;
+
+const char* StateName(CoreController& core) {
+  const GameStateType* state = core.GameStateMachine.CurrentState();
+  if (state == &core.GS_WARMUP) return "warm-up";
+  if (state == &core.GS_STARTED) return "started";
+  if (state == &core.GS_SECTION_ENDING) return "section ending";
+  if (state == &core.GS_SECTION_TRANSTION) return "section transition";
+  if (state == &core.GS_WON) return "won";
+  if (state == &core.GS_GAME_OVER) return "game over";
+  return "none";
+}
+
+// Records the controller's events with the frame they came in.
+class EventLog {
+ public:
+  EventLog(CoreController& core, engine::Runtime& runtime) : runtime_(runtime) {
+    Watch(core.onWarmup, "warmed up");
+    Watch(core.onGameStarted, "started");
+    Watch(core.onSectionCompleted, "section completed");
+    Watch(core.onSectionChanged, "section changed");
+    Watch(core.onGameWon, "won");
+    Watch(core.onGameOver, "game over");
+  }
+  const std::vector<std::string>& Lines() const { return lines_; }
+  bool Ended() const { return ended_; }
+
+ private:
+  void Watch(engine::Event<>& event, const char* what) {
+    const bool ends = std::string(what) == "won" || std::string(what) == "game over";
+    listeners_.emplace_back(event, [this, what, ends] {
+      lines_.push_back(fmt::format("frame {:>5}: {}", runtime_.GetClock().Frame(), what));
+      if (ends) ended_ = true;
+    });
+  }
+
+  engine::Runtime& runtime_;
+  std::vector<engine::ScopedListener<>> listeners_;
+  std::vector<std::string> lines_;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+int PlayHeadless(const LaunchOptions& options) {
+  if (!options.headless) fmt::print("puffball: no renderer in this build yet, playing headless\n");
+  engine::RuntimeOptions runtimeOptions;
+  runtimeOptions.authoring = options.editor;
+  GameSession session;
+  if (!session.Load(options, runtimeOptions)) {
+    std::fputs(session.Error().c_str(), stderr);
+    return 2;
+  }
+  engine::Runtime& runtime = session.GetRuntime();
+  CoreController& core = session.Core();
+  EventLog events(core, runtime);
+
+  const std::int64_t levelIndex = 0;
+  core.Warmup(levelIndex);
+  fmt::print("puffball (headless): level {} with {} sections and {} enemies\n", levelIndex + 1,
+             core.CurrentLevel().size(), core.AllEnemies().size());
+  for (std::size_t i = 0; i < core.CurrentLevel().size(); ++i)
+    fmt::print("  section {}: {}\n", i + 1, core.CurrentLevel()[i]->Owner().name);
+
+  core.Go();
+  const int budget = options.frames > 0 ? options.frames : kDefaultFrames;
+  runtime.RunUntil([&] { return events.Ended(); }, budget);
+
+  for (const std::string& line : events.Lines()) fmt::print("  {}\n", line);
+  const engine::Clock& clock = runtime.GetClock();
+  fmt::print("after {} frames ({:.1f} s): state {}, section {} of {}, {} enemies left\n",
+             clock.Frame(), clock.FrameNow(), StateName(core), core.CurrentSectionIndex() + 1,
+             core.CurrentLevel().size(), core.AllEnemies().size());
+  engine::Preferences::Shared().Save();
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace app {
+
+/// Plays the game without a window: warms up a level, starts it, runs frames until the level is
+/// won or lost or the frame budget is spent, and prints what happened. Returns the exit code.
+int PlayHeadless(const LaunchOptions& options);
+
+}  // namespace app
