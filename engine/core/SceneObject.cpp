@@ -62,14 +62,7 @@ void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool was = activeInHierarchy_;
   activeSelf_ = active;
-  const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
-  if (was == (parentActive && active)) return;
-  Lifecycle::SetHierarchyFlagsOf(*this, parentActive);
-  if (!scene_->IsLive()) return;
-  if (activeInHierarchy_)
-    Lifecycle::Activated(*this);
-  else
-    Lifecycle::Deactivated(*this);
+  HierarchyActivityChanged(was);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view childName) const {
@@ -163,8 +156,12 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     transform.Invalidate();
   }
 
-  const bool parentActive = parent ? parent->activeInHierarchy_ : true;
-  if (was == (parentActive && activeSelf_)) return;
+  HierarchyActivityChanged(was);
+}
+
+void SceneObject::HierarchyActivityChanged(bool wasActiveInHierarchy) {
+  const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
+  if (wasActiveInHierarchy == (parentActive && activeSelf_)) return;
   Lifecycle::SetHierarchyFlagsOf(*this, parentActive);
   if (!scene_->IsLive()) return;
   if (activeInHierarchy_)

@@ -132,6 +132,8 @@ class SceneObject final : public Object {
 
   SceneObject(Scene& scene, std::string name, bool active);
   std::unique_ptr<SceneObject> DetachFromParent();
+  // After the own flag or the parent changed: flags below, then the lifecycle calls.
+  void HierarchyActivityChanged(bool wasActiveInHierarchy);
   void AdoptChild(std::unique_ptr<SceneObject> child);
 
   Scene* scene_;
