@@ -200,6 +200,7 @@ class TypeBuilder {
     return *this;
   }
 
+  /// The table being built.
   TypeInfo& Info() { return info_; }
 
  private:
