@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Validate.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/App.h"
@@ -11,11 +15,30 @@
 namespace app {
 namespace {
 
-// Settings every mode shares: where saved data goes, authoring mode, the shared seed.
+// Settings every mode shares: content and data folders, authoring mode, the shared seed.
 void ApplyCommonOptions(const LaunchOptions& options) {
+  if (!options.assetsDir.empty()) engine::AssetDatabase::SetSharedRoot(options.assetsDir);
   if (!options.dataDir.empty()) engine::App::SetDataFolder(options.dataDir);
   engine::App::SetAuthoring(options.editor);
   if (options.seed) engine::Random::Seed(*options.seed);
+}
+
+std::filesystem::path AssetsRoot(const LaunchOptions& options) {
+  return options.assetsDir.empty() ? engine::AssetDatabase::DefaultRoot()
+                                   : std::filesystem::path(options.assetsDir);
+}
+
+int Validate(const LaunchOptions& options) {
+  const std::filesystem::path root = AssetsRoot(options);
+  const auto problems = engine::ValidateAssets(root);
+  if (problems.empty()) {
+    fmt::print("{}: content is clean\n", root.string());
+    return 0;
+  }
+  std::fputs(engine::FormatProblems(problems).c_str(), stderr);
+  fmt::print(stderr, "{} problem{} in {}\n", problems.size(), problems.size() == 1 ? "" : "s",
+             root.string());
+  return 2;
 }
 
 int RunHeadless(const LaunchOptions& options) {
@@ -35,6 +58,13 @@ int RunHeadless(const LaunchOptions& options) {
 
 int Launch(const LaunchOptions& options) {
   ApplyCommonOptions(options);
+  switch (options.mode) {
+    case LaunchOptions::Mode::Validate:
+      return Validate(options);
+    case LaunchOptions::Mode::PrintLevel:
+    case LaunchOptions::Mode::Play:
+      break;
+  }
   return RunHeadless(options);
 }
 

@@ -17,8 +17,10 @@ SceneObject* Scene::FindRoot(std::string_view name) const {
 }
 
 void Scene::Clear() {
-  // Newest first, so objects made during teardown are taken too.
-  while (!roots_.empty()) Lifecycle::DestroyObject(*roots_.back());
+  // Oldest first: scene-wide services such as pools are usually made first, and they take
+  // their copies out of play before the objects holding those copies go. Objects made during
+  // teardown join the end and go too.
+  while (!roots_.empty()) Lifecycle::DestroyObject(*roots_.front());
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/assets/RecordJson.h"
+
 namespace {
 
 using Varn::LumoToolkit::RandomPoolElement;
@@ -62,6 +64,14 @@ TEST(RandomPoolUtils, FirstPositiveEntryAnswersOneValueMore) {
     }
     EXPECT_NEAR(static_cast<double>(first) / draws, test.firstShare, 0.015);
   }
+}
+
+TEST(RandomPoolElement, ReadsFromRecordJsonWithDefaultWeight) {
+  const auto first = engine::RecordFromJson<RandomPoolElement<int>>(R"({"element": 7})");
+  EXPECT_EQ(first.element, 7);
+  EXPECT_EQ(first.weight, 1);
+  EXPECT_EQ(engine::RecordFromJson<RandomPoolElement<int>>(R"({"weight": 0})").weight, 0);
+  EXPECT_EQ(engine::RecordToJson(first), R"({"element":7,"weight":1})");
 }
 
 }  // namespace
