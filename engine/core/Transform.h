@@ -62,6 +62,8 @@ class Transform final : public Component {
 
   /// Stamp of the last change of the world placement; grows with every change anywhere.
   std::uint64_t ChangeStamp() const { return changeStamp_; }
+  /// The newest stamp given to any transform: while it stays the same, no transform changed.
+  static std::uint64_t LatestChangeStamp();
 
  private:
   friend class SceneObject;

@@ -1,0 +1,27 @@
+#include "engine/physics/BoxCollider.h"
+
+namespace engine {
+
+void BoxCollider::SetSize(Vec3 size) {
+  size_ = size;
+  CheckSizes();
+  ShapeChanged();
+}
+
+ColliderDims BoxCollider::Dims() const {
+  ColliderDims dims;
+  dims.size = size_;
+  return dims;
+}
+
+void BoxCollider::CheckSizes() {
+  size_.x = CheckedSize(size_.x, "size.x");
+  size_.y = CheckedSize(size_.y, "size.y");
+  size_.z = CheckedSize(size_.z, "size.z");
+}
+
+}  // namespace engine
+
+ENGINE_FIELDS(engine::BoxCollider, engine::Collider) {
+  t.Field("size", &engine::BoxCollider::size_);
+}

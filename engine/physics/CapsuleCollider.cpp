@@ -1,0 +1,42 @@
+#include "engine/physics/CapsuleCollider.h"
+
+namespace engine {
+
+void CapsuleCollider::SetRadius(float radius) {
+  radius_ = CheckedSize(radius, "radius");
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+  height_ = CheckedSize(height, "height");
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetAxis(Direction axis) {
+  if (axis_ == axis) return;
+  axis_ = axis;
+  // Bullet's capsules have a fixed axis: the shape is made anew.
+  Rebuild();
+}
+
+ColliderDims CapsuleCollider::Dims() const {
+  ColliderDims dims;
+  dims.radius = radius_;
+  dims.height = height_;
+  dims.axis = static_cast<int>(axis_);
+  return dims;
+}
+
+void CapsuleCollider::CheckSizes() {
+  radius_ = CheckedSize(radius_, "radius");
+  height_ = CheckedSize(height_, "height");
+}
+
+}  // namespace engine
+
+ENGINE_FIELDS(engine::CapsuleCollider, engine::Collider) {
+  using engine::CapsuleCollider;
+  t.Field("radius", &CapsuleCollider::radius_);
+  t.Field("height", &CapsuleCollider::height_);
+  t.Field("axis", &CapsuleCollider::axis_);
+}

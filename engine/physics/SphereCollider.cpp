@@ -1,0 +1,24 @@
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+void SphereCollider::SetRadius(float radius) {
+  radius_ = CheckedSize(radius, "radius");
+  ShapeChanged();
+}
+
+ColliderDims SphereCollider::Dims() const {
+  ColliderDims dims;
+  dims.radius = radius_;
+  return dims;
+}
+
+void SphereCollider::CheckSizes() {
+  radius_ = CheckedSize(radius_, "radius");
+}
+
+}  // namespace engine
+
+ENGINE_FIELDS(engine::SphereCollider, engine::Collider) {
+  t.Field("radius", &engine::SphereCollider::radius_);
+}
