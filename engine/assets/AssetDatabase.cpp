@@ -331,6 +331,7 @@ std::vector<SceneObject*> AssetDatabase::LoadScene(std::string_view path, Scene&
   std::vector<Ref<SceneObject>> roots;
   std::vector<bool> activeFlags;
   const std::size_t firstLocation = locations_.size();
+  const std::size_t firstProblem = problems_.size();
   {
     LoadScope scope(*this);
     const std::string normalized = Normalize(path);
@@ -339,6 +340,13 @@ std::vector<SceneObject*> AssetDatabase::LoadScene(std::string_view path, Scene&
       return {};
     }
     Guarded(normalized, [&] { BuildScene(normalized, scene, roots, activeFlags); });
+  }
+  // Broken content never runs: the roots stay inactive and the caller reads Problems().
+  if (problems_.size() > firstProblem) {
+    std::vector<SceneObject*> out;
+    for (const auto& root : roots)
+      if (SceneObject* r = root.TryGet()) out.push_back(r);
+    return out;
   }
   // Everything is built and resolved: now the lifecycle may run.
   if (Runtime* runtime = scene.GetRuntime(); runtime && runtime->Authoring()) {

@@ -73,7 +73,8 @@ class AssetDatabase {
   /// Builds the scene file at `path` into `scene`: every object is built with its root
   /// inactive, references are resolved, and only then are the roots given their authored
   /// active flags (so a live scene's lifecycle sees a complete scene). In authoring mode every
-  /// component built gets OnEdited first. Returns the roots.
+  /// component built gets OnEdited first. When the file has problems the roots stay inactive,
+  /// so nothing runs on broken content. Returns the roots.
   std::vector<SceneObject*> LoadScene(std::string_view path, Scene& scene);
   /// Loads every asset, template and scene below the root (scenes into a dormant scene of
   /// the database's own); for validation.

@@ -28,10 +28,13 @@ class BoundEventBase {
   BoundEventBase(const BoundEventBase&) = delete;
   BoundEventBase& operator=(const BoundEventBase&) = delete;
 
+  /// The authored bindings, in call order.
   const std::vector<EventBinding>& Bindings() const { return bindings_; }
   std::vector<EventBinding>& Bindings() { return bindings_; }
+  /// Adds a binding in code (files declare theirs).
   void AddBinding(Ref<Component> target, std::string method, MethodArg argument = {});
   void ClearBindings() { bindings_.clear(); }
+  /// The kind of the event's first argument, None when it has none that can be bound.
   ParamKind EventArg() const { return eventArg_; }
 
   /// Why `binding` cannot be called ("Player has no method 'Go'"), or "" when it can. An empty
@@ -85,9 +88,11 @@ class BoundEvent : public BoundEventBase {
   ListenerId Add(F&& callback) {
     return event_.Add(std::forward<F>(callback));
   }
+  /// Removes a run-time listener; unknown ids are ignored.
   void Remove(ListenerId id) { event_.Remove(id); }
   /// Whether a run-time listener is registered (bindings do not count).
   bool HasListeners() const { return event_.HasListeners(); }
+  /// Number of run-time listeners.
   int ListenerCount() const { return event_.ListenerCount(); }
   /// Removes every run-time listener; the bindings stay.
   void Clear() { event_.Clear(); }

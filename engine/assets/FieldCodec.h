@@ -299,3 +299,7 @@ void CopyValue(const M& from, M& to, const CloneContext& ctx) {
 }
 
 }  // namespace engine
+
+// The record look-ups the codecs use live with the builder and the registry; any header of the
+// field tables brings them all.
+#include "engine/assets/TypeBuilder.h"

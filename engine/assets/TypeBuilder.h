@@ -200,6 +200,7 @@ class TypeBuilder {
     return *this;
   }
 
+  /// The table being built.
   TypeInfo& Info() { return info_; }
 
  private:
@@ -214,3 +215,7 @@ class TypeBuilder {
 };
 
 }  // namespace engine
+
+// The record look-ups the codecs use live with the registry; any header of the field tables
+// brings them all.
+#include "engine/assets/TypeRegistry.h"

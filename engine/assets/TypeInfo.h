@@ -64,6 +64,7 @@ class FieldInfo {
   /// The name in files and in the inspector.
   const std::string& Name() const { return name_; }
   FieldFlags Flags() const { return flags_; }
+  /// What the field holds.
   FieldKind Kind() const { return kind_; }
   bool Stored() const { return !HasFlag(flags_, FieldFlags::NotStored); }
   bool Authored() const { return !HasFlag(flags_, FieldFlags::NotAuthored); }
@@ -104,7 +105,9 @@ class MethodInfo {
   MethodInfo(const MethodInfo&) = delete;
   MethodInfo& operator=(const MethodInfo&) = delete;
 
+  /// The name bindings use.
   const std::string& Name() const { return name_; }
+  /// What the method takes.
   ParamKind Param() const { return param_; }
   /// Whether `arg` can be passed (an int serves a float parameter).
   bool Accepts(const MethodArg& arg) const;
@@ -134,7 +137,9 @@ class TypeInfo {
 
   /// The unqualified class name ("PooledObject").
   const std::string& Name() const { return name_; }
+  /// The C++ type described.
   std::type_index Type() const { return type_; }
+  /// Record, component or asset.
   TypeCategory Category() const { return category_; }
   bool IsComponent() const { return category_ == TypeCategory::Component; }
   bool IsAsset() const { return category_ == TypeCategory::Asset; }

@@ -115,6 +115,24 @@ TEST(AssetDatabase, SceneRunsItsLifecycleOnlyOnceItIsComplete) {
   EXPECT_EQ(Journal(), (std::vector<std::string>{"Child.Say hello"}));
 }
 
+TEST(AssetDatabase, ABrokenSceneIsBuiltButNeverRuns) {
+  engine::Runtime runtime;
+  auto source = std::make_unique<engine::MemorySource>();
+  source->Add(
+      "s/Bad.scene.json",
+      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "buddy": {"ref": 4}}]}]})");
+  AssetDatabase db(std::move(source));
+  db.SetLogProblems(false);
+  Journal().clear();
+  const auto roots = db.LoadScene("s/Bad.scene.json", runtime.GetScene());
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_FALSE(roots[0]->ActiveSelf());
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_EQ(
+      engine::FormatProblems(db.Problems()),
+      "s/Bad.scene.json: /objects/0/components/0/buddy/ref: no object or component has id 4\n");
+}
+
 TEST(AssetDatabase, AuthoringModeTellsEveryLoadedComponentBeforeItsLifecycle) {
   engine::Runtime runtime({.authoring = true});
   AssetDatabase db(kRoot);
