@@ -1,5 +1,7 @@
 #include "app/LevelCommand.h"
 
+#include "app/GameSession.h"
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -7,14 +9,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Problem.h"
 #include "engine/assets/TypeRegistry.h"
-#include "engine/assets/Validate.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Random.h"
 #include "game/enemies/AI.h"
 #include "game/flow/CoreController.h"
 #include "game/level/Section.h"
@@ -22,8 +19,6 @@
 
 namespace app {
 namespace {
-
-constexpr const char* kGameScene = "scenes/Game.scene.json";
 
 std::string Point(engine::Vec3 p) {
   return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
@@ -64,25 +59,15 @@ void Print(CoreController& core, const LaunchOptions& options) {
 }  // namespace
 
 int PrintLevel(const LaunchOptions& options) {
-  const std::filesystem::path root = options.assetsDir.empty()
-                                         ? engine::AssetDatabase::DefaultRoot()
-                                         : std::filesystem::path(options.assetsDir);
-  const std::vector<engine::Problem> problems = engine::ValidateAssets(root);
-  if (!problems.empty()) return Fail(engine::FormatProblems(problems));
-
-  if (options.seed) engine::Random::Seed(*options.seed);
-  engine::Runtime runtime;
-  engine::AssetDatabase db(root);
-  db.LoadScene(kGameScene, runtime.GetScene());
-  if (db.HasProblems()) return Fail(engine::FormatProblems(db.Problems()));
-  auto* core = runtime.GetScene().FindFirst<CoreController>();
-  if (!core) return Fail(std::string(kGameScene) + ": /: no CoreController in the game scene\n");
+  GameSession session;
+  if (!session.Load(options)) return Fail(session.Error());
+  CoreController& core = session.Core();
   try {
-    core->Warmup(options.levelIndex);
+    core.Warmup(options.levelIndex);
   } catch (const std::exception& e) {
     return Fail(fmt::format("level {} could not be built: {}\n", options.levelIndex, e.what()));
   }
-  Print(*core, options);
+  Print(core, options);
   return 0;
 }
 

@@ -23,3 +23,22 @@ TEST(Launcher, ValidateExitsWith2OnBadContentAnd0WhenClean) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Launcher, HeadlessPlayBuildsAndStartsALevel) {
+  app::LaunchOptions options;
+  options.headless = true;
+  options.frames = 30;
+  options.seed = 5;
+  options.assetsDir = PUFFBALL_SOURCE_ASSETS;
+  options.dataDir = (std::filesystem::temp_directory_path() / "puffball-launcher-data").string();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(app::Launch(options), 0);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("puffball (headless): level 1 with"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("frame     0: started"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("after 30 frames"), std::string::npos) << printed;
+}
+
+}  // namespace

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/LevelCommand.h"
+#include "app/Launcher.h"
 
 namespace {
 
 std::string PrintedLevel(app::LaunchOptions options, int* exitCode) {
   testing::internal::CaptureStdout();
-  *exitCode = app::PrintLevel(options);
+  *exitCode = app::Launch(options);
   return testing::internal::GetCapturedStdout();
 }
 
@@ -33,6 +33,7 @@ TEST(LevelCommand, TheSameSeedPrintsTheSameLevel) {
 
 TEST(LevelCommand, BadContentExitsWithTwo) {
   app::LaunchOptions options;
+  options.mode = app::LaunchOptions::Mode::PrintLevel;
   options.assetsDir = PUFFBALL_TEST_FIXTURES "/game_bad";
   int code = -1;
   testing::internal::CaptureStderr();
