@@ -9,7 +9,9 @@ namespace {
 std::uint64_t changeCounter = 0;
 }
 
-std::uint64_t Transform::LatestChangeStamp() { return changeCounter; }
+std::uint64_t Transform::LatestChangeStamp() {
+  return changeCounter;
+}
 
 void Transform::SetLocalPosition(Vec3 position) {
   localPosition_ = position;

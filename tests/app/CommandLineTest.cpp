@@ -9,8 +9,8 @@ using app::ParseCommandLine;
 
 TEST(CommandLine, BadInputPrintsUsageAndExitsWith2) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--no-such-option"}, {"--frames"}, {"--frames", "many"}, {"--frames", "-3"},
-      {"level"},            {"level", "x"}, {"extra"},
+      {"--no-such-option"}, {"--frames"}, {"--frames", "many"}, {"--frames", "-3"}, {"level"},
+      {"level", "x"},       {"extra"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.empty() ? "" : args[0] + (args.size() > 1 ? " " + args[1] : ""));
