@@ -52,20 +52,6 @@ class BoundEventBase {
 };
 
 namespace detail {
-template <class A>
-constexpr ParamKind ParamKindOf() {
-  using D = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<D, bool>)
-    return ParamKind::Bool;
-  else if constexpr (std::is_same_v<D, int>)
-    return ParamKind::Int;
-  else if constexpr (std::is_same_v<D, float>)
-    return ParamKind::Float;
-  else if constexpr (std::is_same_v<D, std::string>)
-    return ParamKind::String;
-  else
-    return ParamKind::None;
-}
 template <class... Args>
 struct FirstParamKind {
   static constexpr ParamKind value = ParamKind::None;

@@ -61,18 +61,10 @@ class InheritedField final : public FieldInfo {
 
 template <class P>
 constexpr ParamKind MethodParamKindOf() {
-  using D = std::remove_cvref_t<P>;
-  if constexpr (std::is_same_v<D, bool>)
-    return ParamKind::Bool;
-  else if constexpr (std::is_same_v<D, int>)
-    return ParamKind::Int;
-  else if constexpr (std::is_same_v<D, float>)
-    return ParamKind::Float;
-  else if constexpr (std::is_same_v<D, std::string>)
-    return ParamKind::String;
-  else
-    static_assert(sizeof(P) == 0,
-                  "a bindable method takes no argument or a bool, int, float or string");
+  constexpr ParamKind kind = ParamKindOf<P>();
+  static_assert(kind != ParamKind::None,
+                "a bindable method takes no argument or a bool, int, float or string");
+  return kind;
 }
 
 template <class... P>

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
 #include <vector>
@@ -96,6 +97,24 @@ using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;
 const char* ParamKindName(ParamKind kind);
 /// The kind of value `arg` holds.
 ParamKind ArgKind(const MethodArg& arg);
+
+namespace detail {
+/// The ParamKind of a C++ parameter type; None for a type bindings cannot pass.
+template <class A>
+constexpr ParamKind ParamKindOf() {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, bool>)
+    return ParamKind::Bool;
+  else if constexpr (std::is_same_v<D, int>)
+    return ParamKind::Int;
+  else if constexpr (std::is_same_v<D, float>)
+    return ParamKind::Float;
+  else if constexpr (std::is_same_v<D, std::string>)
+    return ParamKind::String;
+  else
+    return ParamKind::None;
+}
+}  // namespace detail
 
 /// A method declared with the fields, callable by name with no argument or one.
 class MethodInfo {
