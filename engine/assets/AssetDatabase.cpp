@@ -264,31 +264,31 @@ void AssetDatabase::LoadTemplateFile(const std::string& path, Entry& entry) {
   file->ResolveLocal();
 }
 
-Asset* AssetDatabase::LoadAsset(std::string_view path) {
-  LoadScope scope(*this);
+AssetDatabase::Entry* AssetDatabase::LoadEntry(std::string_view path, bool acceptable,
+                                               const char* fileKind) {
   const std::string normalized = Normalize(path);
-  if (normalized.empty() ||
-      !(KindOf(normalized) == Kind::Asset || KindOf(normalized) == Kind::Other)) {
-    AddProblem({std::string(path), "", "not the path of an asset file below the assets folder"});
+  if (normalized.empty() || !acceptable) {
+    AddProblem({std::string(path), "",
+                std::string("not the path of ") + fileKind + " file below the assets folder"});
     return nullptr;
   }
   const bool known = entries_.count(normalized) > 0;
   Entry& entry = Ensure(normalized);
   if (entry.missing && !known) AddProblem({normalized, "", "missing file"});
-  return entry.asset.get();
+  return &entry;
+}
+
+Asset* AssetDatabase::LoadAsset(std::string_view path) {
+  LoadScope scope(*this);
+  const Kind kind = KindOf(Normalize(path));
+  Entry* entry = LoadEntry(path, kind == Kind::Asset || kind == Kind::Other, "an asset");
+  return entry ? entry->asset.get() : nullptr;
 }
 
 SceneObject* AssetDatabase::LoadTemplate(std::string_view path) {
   LoadScope scope(*this);
-  const std::string normalized = Normalize(path);
-  if (normalized.empty() || KindOf(normalized) != Kind::Template) {
-    AddProblem({std::string(path), "", "not the path of a template file below the assets folder"});
-    return nullptr;
-  }
-  const bool known = entries_.count(normalized) > 0;
-  Entry& entry = Ensure(normalized);
-  if (entry.missing && !known) AddProblem({normalized, "", "missing file"});
-  return entry.root;
+  Entry* entry = LoadEntry(path, KindOf(Normalize(path)) == Kind::Template, "a template");
+  return entry ? entry->root : nullptr;
 }
 
 void AssetDatabase::BuildScene(const std::string& path, Scene& scene,

@@ -128,6 +128,9 @@ class AssetDatabase {
 
   static Kind KindOf(std::string_view path);
   Entry& Ensure(const std::string& path);
+  // The entry of a file of the kind the caller loads (`acceptable`), reporting a wrong kind or
+  // a missing file once; null for a wrong kind.
+  Entry* LoadEntry(std::string_view path, bool acceptable, const char* fileKind);
   void LoadAssetFile(const std::string& path, Entry& entry);
   void LoadTemplateFile(const std::string& path, Entry& entry);
   ContentFile* OpenFile(const std::string& path, std::string* text);
