@@ -17,6 +17,10 @@ namespace engine::shaders {
   "  float sun = max(dot(d, -uSunDirection), 0.0);\n"                                       \
   "  return c + uSunColour * (pow(sun, 24.0) * 0.25 + pow(sun, 600.0) * 1.5);\n"            \
   "}\n"                                                                                     \
+  "vec3 Shoulder(vec3 c) {\n"                                                               \
+  "  vec3 over = max(c - 0.8, vec3(0.0));\n"                                                \
+  "  return min(c, vec3(0.8)) + 0.2 * (1.0 - exp(-over / 0.2));\n"                          \
+  "}\n"                                                                                     \
   "vec3 ToSrgb(vec3 c) {\n"                                                                 \
   "  c = max(c, vec3(0.0));\n"                                                              \
   "  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));\n" \
@@ -101,6 +105,8 @@ void main() {
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * vParams.z;
   vec3 c = albedo * (ambient + uLightColour * lit) + uLightColour * highlight * lit +
            (uAmbientSky + uLightColour * 0.3) * rim;
+  // Bright light rolls off instead of clipping, so lit pastels keep their shading.
+  c = Shoulder(c);
   if (uFog.y > uFog.x) {
     float f = clamp((distance - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     vec3 d = -v;
