@@ -28,10 +28,11 @@ void Lifecycle::Enable(Component& c) {
 }
 
 void Lifecycle::Disable(Component& c) {
+  // Routines go even when OnEnabled never ran: OnCreate may have started some.
+  c.StopRoutines();
   if (!c.enabledCalled_) return;
   c.enabledCalled_ = false;
   if (Runtime* runtime = c.owner_->scene_->GetRuntime()) runtime->Unregister(c);
-  c.StopRoutines();
   Guarded(c, "OnDisabled", [&] { c.OnDisabled(); });
 }
 
