@@ -182,8 +182,9 @@ class Ref {
   detail::ObjectLink* link_ = nullptr;
 };
 
-/// Marks `object` for destruction at the end of the current frame (at once outside a running
-/// runtime). Destroying twice is harmless.
+/// Marks `object` for destruction. On a live scene it goes at the end of the frame that is
+/// running, or of the next frame when called between frames; only in a dormant scene (no
+/// runtime) does it go at once. Destroying twice is harmless.
 void Destroy(Object* object);
 /// Destroys `object` at once (authoring mode, tests, pools' clearing).
 void DestroyNow(Object* object);

@@ -412,3 +412,57 @@ TEST(Lifecycle, WalksHoldWhenCallbacksChangeTheTree) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lifecycle calls are the runtime's to make: code holding a component cannot make them.
+template <class C>
+constexpr bool kCallableFromOutside[] = {requires(C& c){c.OnCreate();
+}  // namespace
+, requires(C& c) {
+  c.OnEnabled();
+}
+, requires(C& c) {
+  c.OnStart();
+}
+, requires(C& c) {
+  c.OnStep();
+}
+, requires(C& c) {
+  c.OnFrame();
+}
+, requires(C& c) {
+  c.OnAfterFrame();
+}
+, requires(C& c) {
+  c.OnDisabled();
+}
+, requires(C& c) {
+  c.OnDestroyed();
+}
+,
+}
+;
+
+// Overrides kept out of the public part are still found and called.
+class QuietFramer : public engine::Component {
+ public:
+  int frames = 0;
+  int starts = 0;
+
+ protected:
+  void OnStart() override { ++starts; }
+  void OnFrame() override { ++frames; }
+};
+
+TEST(Lifecycle, CallsAreForTheRuntimeOnly) {
+  for (bool callable : kCallableFromOutside<engine::Component>) EXPECT_FALSE(callable);
+  for (bool callable : kCallableFromOutside<QuietFramer>) EXPECT_FALSE(callable);
+  engine::Runtime runtime;
+  auto* framer = SceneObject::Create()->Add<QuietFramer>();
+  runtime.RunFrames(2);
+  EXPECT_EQ(framer->starts, 1);
+  EXPECT_EQ(framer->frames, 2);
+}
+
+}  // namespace
