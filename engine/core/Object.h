@@ -186,7 +186,7 @@ class Ref {
 /// running, or of the next frame when called between frames; only in a dormant scene (no
 /// runtime) does it go at once. Destroying twice is harmless.
 void Destroy(Object* object);
-/// Destroys `object` at once (authoring mode, tests, pools' clearing).
+/// Destroys `object` at once (editing outside play, tests, pools' clearing).
 void DestroyNow(Object* object);
 
 }  // namespace engine
