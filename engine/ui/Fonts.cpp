@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -72,7 +73,8 @@ const ImFontGlyph& Font::Glyph(char32_t codepoint) const {
 }
 
 float Font::Ascent(float size) const {
-  return font_->Ascent * size / font_->FontSize;
+  // The atlas offsets glyphs from a line's top by the rounded ascent.
+  return std::round(font_->Ascent) * size / font_->FontSize;
 }
 
 Fonts& Fonts::Get() {
