@@ -18,9 +18,11 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
+#include "engine/render/GuiContext.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/Shaders.h"
+#include "engine/ui/Canvases.h"
 
 namespace engine {
 namespace {
@@ -78,6 +80,8 @@ Renderer::Renderer(Runtime& runtime) : runtime_(runtime) {
 }
 
 Renderer::~Renderer() {
+  ui_.reset();
+  if (guiAcquired_) GuiContext::Release();
   if (!ready_) return;
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (lineVao_) glDeleteVertexArrays(1, &lineVao_);
@@ -112,6 +116,9 @@ bool Renderer::Init(std::string& error) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
                         reinterpret_cast<const void*>(offsetof(LineVertex, uv)));
   glBindVertexArray(0);
+  if (!GuiContext::Acquire(error)) return false;
+  guiAcquired_ = true;
+  ui_ = std::make_unique<UiRenderer>();
   ready_ = true;
   return true;
 }
@@ -363,6 +370,8 @@ void Renderer::Draw() {
   DrawLines(viewProjection);
   targets_.Resolve();
   glViewport(0, 0, targets_.Width(), targets_.Height());
+  if (const ui::Canvases* canvases = runtime_.FindSystem<ui::Canvases>())
+    stats_.drawCalls += ui_->Draw(*canvases, targets_.Width(), targets_.Height());
   for (auto& overlay : overlays_) overlay();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
