@@ -18,7 +18,9 @@ namespace {
 // Ten seconds at 60 frames per second unless the command line says otherwise.
 constexpr int kDefaultFrames = 600;
 
-const char* StateName(CoreController& core) {
+}  // namespace
+
+const char* GameStateName(CoreController& core) {
   const GameStateType* state = core.GameStateMachine.CurrentState();
   if (state == &core.GS_WARMUP) return "warm-up";
   if (state == &core.GS_STARTED) return "started";
@@ -28,6 +30,8 @@ const char* StateName(CoreController& core) {
   if (state == &core.GS_GAME_OVER) return "game over";
   return "none";
 }
+
+namespace {
 
 // Records the controller's events with the frame they came in.
 class EventLog {
@@ -87,7 +91,7 @@ int PlayHeadless(const LaunchOptions& options) {
   for (const std::string& line : events.Lines()) fmt::print("  {}\n", line);
   const engine::Clock& clock = runtime.GetClock();
   fmt::print("after {} frames ({:.1f} s): state {}, section {} of {}, {} enemies left\n",
-             clock.Frame(), clock.FrameNow(), StateName(core), core.CurrentSectionIndex() + 1,
+             clock.Frame(), clock.FrameNow(), GameStateName(core), core.CurrentSectionIndex() + 1,
              core.CurrentLevel().size(), core.AllEnemies().size());
   engine::Preferences::Shared().Save();
   return 0;

@@ -67,6 +67,7 @@ class Renderer final : public RuntimeSystem {
   bool ReadPicture(std::vector<std::uint8_t>& pixels) const;
   /// Copies the last picture into the default framebuffer of `width`×`height` pixels.
   void Present(int width, int height) const;
+  /// What the last finished frame cost.
   const RenderStats& Stats() const { return stats_; }
 
  private:
@@ -117,7 +118,8 @@ class Renderer final : public RuntimeSystem {
   std::vector<std::function<void()>> overlays_;
   std::unique_ptr<UiRenderer> ui_;
   bool guiAcquired_ = false;
-  RenderStats stats_;
+  RenderStats stats_;  // the last finished frame
+  RenderStats frame_;  // the frame being drawn
 };
 
 }  // namespace engine
