@@ -20,6 +20,10 @@ void AnimationSystem::Advance(float delta) {
     }
   }
   animators_.Compact();
+  const std::size_t systems = particles_.Size();
+  for (std::size_t i = 0; i < systems; ++i)
+    if (Particles* p = particles_.At(i)) p->Simulate(delta);
+  particles_.Compact();
 }
 
 }  // namespace engine

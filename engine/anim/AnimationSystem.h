@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/Particles.h"
 #include "engine/anim/SlotList.h"
 #include "engine/core/Runtime.h"
 
@@ -16,8 +17,12 @@ class AnimationSystem final : public RuntimeSystem {
   void Add(Animator& animator) { animators_.Add(animator); }
   void Remove(Animator& animator) { animators_.Remove(animator); }
 
-  /// Animators taking part now.
+  void Add(Particles& particles) { particles_.Add(particles); }
+  void Remove(Particles& particles) { particles_.Remove(particles); }
+
+  /// Animators and particle systems taking part now.
   int AnimatorCount() const { return animators_.Count(); }
+  int ParticlesCount() const { return particles_.Count(); }
 
   void Advance(float delta) override;
   /// After physics, before audio (which reads the animated positions).
@@ -26,6 +31,7 @@ class AnimationSystem final : public RuntimeSystem {
  private:
   Runtime& runtime_;
   SlotList<Animator, &Animator::systemSlot_> animators_;
+  SlotList<Particles, &Particles::systemSlot_> particles_;
 };
 
 }  // namespace engine
