@@ -24,7 +24,8 @@ Colour Control::Wanted() const {
 }
 
 void Control::SnapTint() {
-  if (Visual* target = Target()) target->SetTint(Wanted());
+  fadeTo_ = Wanted();
+  if (Visual* target = Target()) target->SetTint(fadeTo_);
 }
 
 void Control::OnCreate() {
@@ -35,16 +36,15 @@ void Control::OnFrame() {
   Visual* target = Target();
   if (!target) return;
   const Colour wanted = Wanted();
-  const Colour now = target->Tint();
-  if (now == wanted) return;
-  if (fadeDuration <= 0.0f) return target->SetTint(wanted);
-  const float step = GetClock().RealDelta() / fadeDuration;
-  Colour next;
-  for (int i = 0; i < 4; ++i) {
-    const float d = wanted[i] - now[i];
-    next[i] = std::abs(d) <= step ? wanted[i] : now[i] + (d > 0 ? step : -step);
+  if (wanted != fadeTo_) {
+    fadeFrom_ = target->Tint();
+    fadeTo_ = wanted;
+    fadeElapsed_ = 0.0f;
   }
-  target->SetTint(next);
+  if (target->Tint() == wanted) return;
+  fadeElapsed_ += GetClock().RealDelta();
+  const float t = fadeDuration <= 0.0f ? 1.0f : std::min(1.0f, fadeElapsed_ / fadeDuration);
+  target->SetTint(t >= 1.0f ? wanted : fadeFrom_ + (wanted - fadeFrom_) * t);
 }
 
 void Control::OnDisabled() {

@@ -57,6 +57,9 @@ class Control : public Component,
 
   bool pressed_ = false;
   bool hovered_ = false;
+  Colour fadeFrom_{1.0f};
+  Colour fadeTo_{1.0f};
+  float fadeElapsed_ = 0.0f;
 };
 
 }  // namespace engine::ui
