@@ -137,6 +137,10 @@ AnimatorEventTarget AnimatorPaths::ResolveEvent(SceneObject& owner, const Animat
       case ParamKind::String:
         target.argument = event.stringArgument;
         break;
+      case ParamKind::Component:
+        // A clip has no component to hand on; the method gets none.
+        target.argument = static_cast<Component*>(nullptr);
+        break;
     }
     return target;
   }
