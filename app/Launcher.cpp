@@ -3,6 +3,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
 #include "app/LevelCommand.h"
+#include "app/WindowedPlay.h"
 
 #include <fmt/format.h>
 
@@ -10,6 +11,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Validate.h"
+#include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Random.h"
 
@@ -51,7 +53,12 @@ int Launch(const LaunchOptions& options) {
     case LaunchOptions::Mode::Play:
       break;
   }
-  return PlayHeadless(options);
+  if (options.headless || !DisplayAvailable()) {
+    if (!options.screenshot.empty())
+      engine::Log::Warning("screenshots need a window: none are written in a headless run");
+    return PlayHeadless(options);
+  }
+  return PlayWindowed(options);
 }
 
 }  // namespace app
