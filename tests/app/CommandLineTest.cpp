@@ -44,6 +44,10 @@ TEST(CommandLine, ReadsModesAndOptions) {
   ASSERT_FALSE(validate.exitCode);
   EXPECT_EQ(validate.options.mode, LaunchOptions::Mode::Validate);
 
+  auto version = ParseCommandLine({"--version"});
+  ASSERT_FALSE(version.exitCode);
+  EXPECT_EQ(version.options.mode, LaunchOptions::Mode::PrintVersion);
+
   auto help = ParseCommandLine({"--help"});
   ASSERT_TRUE(help.exitCode);
   EXPECT_EQ(*help.exitCode, 0);
