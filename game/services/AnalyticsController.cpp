@@ -58,8 +58,7 @@ void AnalyticsController::OnGameWon() {
 
 void AnalyticsController::OnGameOver() {
   Analytics::ProgressionEvent(ProgressionStatus::Fail, kGameProgression, Score());
-  Analytics::ProgressionEvent(ProgressionStatus::Fail, "level_" + GetLevelTrackingIndex(),
-                              Score());
+  Analytics::ProgressionEvent(ProgressionStatus::Fail, "level_" + GetLevelTrackingIndex(), Score());
 }
 
 std::string AnalyticsController::GetLevelTrackingIndex() const {

@@ -26,8 +26,8 @@ class AnalyticsControllerTest : public gametest::AppWorld {
     std::ifstream in(engine::Analytics::File());
     for (std::string line; std::getline(in, line);) {
       const auto event = nlohmann::json::parse(line);
-      std::string text = event["status"].get<std::string>() + " " +
-                         event["progression"].get<std::string>();
+      std::string text =
+          event["status"].get<std::string>() + " " + event["progression"].get<std::string>();
       if (event.contains("score")) text += " " + std::to_string(event["score"].get<int>());
       out.push_back(text);
     }
