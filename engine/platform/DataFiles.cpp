@@ -77,6 +77,20 @@ bool DataFiles::WriteAtomically(const std::filesystem::path& file, std::string_v
   return true;
 }
 
+void DataFiles::RemoveStaleTemporaries(const std::filesystem::path& file) {
+  std::filesystem::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  // The names mkostemp makes from the pattern in WriteAtomically: six characters after it.
+  const std::string prefix = "." + file.filename().string() + ".";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && it->is_regular_file(ec))
+      std::filesystem::remove(it->path(), ec);
+  }
+}
+
 std::filesystem::path DataFiles::BrokenCopy(const std::filesystem::path& file, int index) {
   std::filesystem::path copy = file;
   copy += ".broken";

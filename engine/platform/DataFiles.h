@@ -22,6 +22,9 @@ class DataFiles {
   [[nodiscard]] static bool WriteAtomically(const std::filesystem::path& file,
                                             std::string_view text, std::string& error);
 
+  /// Deletes the temporary files an interrupted WriteAtomically of `file` left in its folder.
+  static void RemoveStaleTemporaries(const std::filesystem::path& file);
+
   /// Moves `file` to "<file>.broken", shifting earlier ones to ".broken.1", ".broken.2", …
   /// and dropping the oldest, so that the newest `keep` (at least 1) damaged copies remain.
   /// Returns where the file went, or nothing with `error` set.

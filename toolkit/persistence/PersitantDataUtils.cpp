@@ -29,6 +29,9 @@ bool PersitantDataUtils::OpenForLoad(std::string_view subPath, std::filesystem::
   file = ResolveInside(subPath);
   if (file.empty()) return false;
   engine::Log::Info("Loading " + file.string());
+  // A save cut short (the process killed mid-write) leaves its temporary file; the real file
+  // is whole either way.
+  engine::DataFiles::RemoveStaleTemporaries(file);
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return false;
   std::string error;
