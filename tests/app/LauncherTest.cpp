@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/platform/App.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
@@ -65,6 +66,41 @@ TEST(Launcher, HeadlessRunsContinueFromTheSavedProgress) {
   }
   const std::string analytics = testing_support::ReadText(data.Path() / "analytics.jsonl");
   EXPECT_NE(analytics.find(R"("progression":"level_4")"), std::string::npos) << analytics;
+}
+
+}  // namespace
+
+namespace {
+
+// Authoring and playing are set apart: an authoring run plays; checking content does not.
+TEST(Launcher, SetsAuthoringAndPlayingApart) {
+  struct Case {
+    app::LaunchOptions::Mode mode;
+    bool editor;
+    bool playing;
+  };
+  const Case cases[] = {
+      {app::LaunchOptions::Mode::Play, true, true},
+      {app::LaunchOptions::Mode::Play, false, true},
+      {app::LaunchOptions::Mode::Validate, true, false},
+  };
+  for (const Case& c : cases) {
+    engine::App::Scope scope;
+    app::LaunchOptions options;
+    options.mode = c.mode;
+    options.editor = c.editor;
+    options.headless = true;
+    options.frames = 1;
+    options.assetsDir = PUFFBALL_SOURCE_ASSETS;
+    options.dataDir = (std::filesystem::temp_directory_path() / "puffball-launcher-data").string();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::Launch(options), 0);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(engine::App::Authoring(), c.editor);
+    EXPECT_EQ(engine::App::Playing(), c.playing);
+  }
 }
 
 }  // namespace
