@@ -20,6 +20,11 @@ namespace {
 // Ten seconds at 60 frames per second unless the command line says otherwise.
 constexpr int kDefaultFrames = 600;
 
+// The 1-based number of a level index, wrapping like the saved 64-bit count.
+std::int64_t LevelNumber(std::int64_t index) {
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(index) + 1u);
+}
+
 // Records the controller's events with the frame they came in.
 class EventLog {
  public:
@@ -69,7 +74,8 @@ int PlayHeadless(const LaunchOptions& options) {
   LevelRunner runner(runtime, app);
   runner.Start();
   fmt::print("puffball (headless): level {} with {} sections and {} enemies\n",
-             core.CurrentLevelIdx() + 1, core.CurrentLevel().size(), core.AllEnemies().size());
+             LevelNumber(core.CurrentLevelIdx()), core.CurrentLevel().size(),
+             core.AllEnemies().size());
   for (std::size_t i = 0; i < core.CurrentLevel().size(); ++i)
     fmt::print("  section {}: {}\n", i + 1, core.CurrentLevel()[i]->Owner().name);
 
@@ -79,10 +85,10 @@ int PlayHeadless(const LaunchOptions& options) {
   for (const std::string& line : events.Lines()) fmt::print("  {}\n", line);
   const char* result = outcome.won ? "won" : outcome.lost ? "lost" : "still playing";
   fmt::print("level {} {} after {} frames ({:.1f} s): {} of {} sections passed, {} enemies left\n",
-             outcome.levelIndex + 1, result, outcome.frames,
+             LevelNumber(outcome.levelIndex), result, outcome.frames,
              static_cast<double>(outcome.frames) * runtime.Options().fixedFrameDelta,
              outcome.sectionsPassed, outcome.sectionCount, outcome.enemiesLeft);
-  fmt::print("saved: next level {}, best score {}, coins {}\n", app.GetPlayerLevel() + 1,
+  fmt::print("saved: next level {}, best score {}, coins {}\n", LevelNumber(app.GetPlayerLevel()),
              app.GetBestScore(), app.GetCurrencies());
   (void)engine::Preferences::Shared().Save();
   return 0;

@@ -62,7 +62,9 @@ void AnalyticsController::OnGameOver() {
 }
 
 std::string AnalyticsController::GetLevelTrackingIndex() const {
-  return std::to_string(app->coreGame->CurrentLevelIdx() + 1);
+  // Wraps like the platform's 64-bit integers for a saved index at the top of the range.
+  const auto index = static_cast<std::uint64_t>(app->coreGame->CurrentLevelIdx()) + 1u;
+  return std::to_string(static_cast<std::int64_t>(index));
 }
 
 int AnalyticsController::Score() const {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -72,6 +73,13 @@ TEST_F(AnalyticsControllerTest, LevelNamesCountFromOneAndScoresKeepTheirLow32Bit
   EXPECT_EQ(Events(), (std::vector<std::string>{"Start game", "Start level_10", "Fail game 5",
                                                 "Fail level_10 5", "Start game", "Start level_10",
                                                 "Fail game -1", "Fail level_10 -1"}));
+}
+
+TEST_F(AnalyticsControllerTest, TheLastLevelIndexWrapsLikeA64BitCount) {
+  Load();
+  app->savedDataController->SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, INT64_MAX);
+  app->Restart();
+  EXPECT_EQ(Events().back(), "Start level_-9223372036854775808");
 }
 
 TEST_F(AnalyticsControllerTest, EventsAreLoggedAtDebugLevelWithTheirRecord) {
