@@ -137,6 +137,10 @@ AnimatorEventTarget AnimatorPaths::ResolveEvent(SceneObject& owner, const Animat
       case ParamKind::String:
         target.argument = event.stringArgument;
         break;
+      case ParamKind::Component:
+        // A clip has no component to pass on.
+        why = fmt::format("clip '{}' calls '{}', which takes a component", clip.name, event.method);
+        return AnimatorEventTarget{};
     }
     return target;
   }
