@@ -10,17 +10,17 @@ namespace engine {
 
 std::unique_ptr<Sound> Sound::FromWav(const std::string& bytes, std::vector<Problem>& problems,
                                       const std::string& file) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* data = nullptr;
   Uint32 length = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav, &data, &length)) {
     problems.push_back({file, "", std::string("not a WAV file SDL can read: ") + SDL_GetError()});
     return nullptr;
   }
-  const int channels = spec.channels >= 2 ? 2 : 1;
+  const int channels = wav.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS,
                         static_cast<Uint8>(channels), kRate) < 0) {
     problems.push_back({file, "", std::string("cannot convert the WAV file: ") + SDL_GetError()});
     SDL_FreeWAV(data);

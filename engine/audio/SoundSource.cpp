@@ -115,6 +115,6 @@ ENGINE_FIELDS(engine::SoundSource, engine::Component) {
   t.Field("pitch", &SoundSource::pitch_);
   t.Field("loop", &SoundSource::loop_);
   t.Field("playOnCreate", &SoundSource::playOnCreate_);
-  t.Field("spatialBlend", &SoundSource::spatialBlend_);
+  t.Field("spatial", &SoundSource::spatialBlend_);
   t.Field("output", &SoundSource::output_);
 }
