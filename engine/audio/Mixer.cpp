@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/assets/ContentChecks.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -44,6 +45,9 @@ void Mixer::OnAfterLoad() {
   }
   gains_.assign(groups_.size(), 1.0f);
   dirty_ = true;
+  if (!Path().empty())
+    for (const auto& [pointer, message] : Problems())
+      Log::Warning("Mixer '" + name + "': " + message, this);
 }
 
 bool Mixer::SetParameter(std::string_view name, float dB) {

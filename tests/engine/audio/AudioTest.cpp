@@ -241,6 +241,17 @@ TEST(Audio, ValidationReportsBadSoundsAndMixers) {
       "'Talk'",
   };
   for (const char* line : expected) EXPECT_NE(text.find(line), std::string::npos) << text;
+
+  // Loaded to play, the same faults are warnings naming the mixer, and it still plays.
+  engine::LogCapture log(true);
+  engine::AssetDatabase database(PUFFBALL_TEST_FIXTURES "/audio_bad");
+  database.SetLogProblems(false);
+  auto* mixer = database.Load<engine::Mixer>("mixers/Bad.asset.json");
+  ASSERT_NE(mixer, nullptr);
+  EXPECT_TRUE(log.Has(engine::LogLevel::Warning,
+                      "Mixer 'Bad': parameter 'MusicVolume' drives no group 'Musik'"));
+  EXPECT_TRUE(mixer->SetParameter("MusicVolume", -10.0f));
+  EXPECT_FLOAT_EQ(mixer->Gain(mixer->GroupIndex("Music")), 1.0f) << "hung under the master";
 }
 
 TEST(Audio, TheOpenAlPathPlaysOnOpenAlSoftsNullDriver) {
