@@ -3,6 +3,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
 #include "app/LevelCommand.h"
+#include "app/WindowedPlay.h"
 
 #include <fmt/format.h>
 
@@ -10,17 +11,20 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Validate.h"
+#include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Random.h"
 
 namespace app {
 namespace {
 
-// Settings every mode shares: content and data folders, authoring mode, the shared seed.
+// Settings every mode shares: content and data folders, authoring mode (--editor), whether a
+// live scene plays (every mode but checking content), the shared seed.
 void ApplyCommonOptions(const LaunchOptions& options) {
   if (!options.assetsDir.empty()) engine::AssetDatabase::SetSharedRoot(options.assetsDir);
   if (!options.dataDir.empty()) engine::App::SetDataFolder(options.dataDir);
   engine::App::SetAuthoring(options.editor);
+  engine::App::SetPlaying(options.mode != LaunchOptions::Mode::Validate);
   if (options.seed) engine::Random::Seed(*options.seed);
 }
 
@@ -49,7 +53,12 @@ int Launch(const LaunchOptions& options) {
     case LaunchOptions::Mode::Play:
       break;
   }
-  return PlayHeadless(options);
+  if (options.headless || !DisplayAvailable()) {
+    if (!options.screenshot.empty())
+      engine::Log::Warning("screenshots need a window: none are written in a headless run");
+    return PlayHeadless(options);
+  }
+  return PlayWindowed(options);
 }
 
 }  // namespace app

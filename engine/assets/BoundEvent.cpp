@@ -39,6 +39,9 @@ std::string BoundEventBase::CheckBinding(const EventBinding& binding) const {
     // Without a constant the event's own argument is passed on, when it fits.
     const bool fits = method->Param() == ParamKind::None || method->Param() == eventArg_ ||
                       (method->Param() == ParamKind::Float && eventArg_ == ParamKind::Int);
+    if (!fits && method->Param() == ParamKind::Component)
+      return "method '" + binding.method + "' of " + type->Name() +
+             " takes a component, which only an event with one can pass on";
     if (!fits)
       return "method '" + binding.method + "' of " + type->Name() + " takes " +
              ParamKindName(method->Param()) + "; give it an \"argument\"";
@@ -52,7 +55,21 @@ std::string BoundEventBase::CheckBinding(const EventBinding& binding) const {
   return {};
 }
 
-void BoundEventBase::InvokeBindings(const MethodArg& eventArg) const {
+BoundEventBase::~BoundEventBase() {
+  for (Frame* frame = frames_; frame; frame = frame->outer) frame->gone = true;
+}
+
+bool BoundEventBase::InvokeBindings(const MethodArg& eventArg) const {
+  Frame frame;
+  frame.outer = frames_;
+  frames_ = &frame;
+  struct FrameGuard {
+    const BoundEventBase* event;
+    Frame& frame;
+    ~FrameGuard() {
+      if (!frame.gone) event->frames_ = frame.outer;
+    }
+  } guard{this, frame};
   // Indexing, not iterating: a bound method may change this event's bindings.
   for (std::size_t i = 0; i < bindings_.size(); ++i) {
     const EventBinding& binding = bindings_[i];
@@ -71,7 +88,9 @@ void BoundEventBase::InvokeBindings(const MethodArg& eventArg) const {
     }
     Component* target = binding.target.TryGet();
     method->Invoke(type->Cast(target), arg);
+    if (frame.gone) return false;
   }
+  return true;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/input/Key.h"
@@ -65,6 +66,8 @@ class InputSource {
   /// Appends the events that happened since the last call, oldest first, to `events` (owned by
   /// the caller). Called once per frame, at the input stage.
   virtual void Poll(std::vector<InputEvent>& events) = 0;
+  /// Appends the text typed since the last call (UTF-8) to `text`; called right after Poll.
+  virtual void PollText(std::string& text) { (void)text; }
 };
 
 }  // namespace engine
