@@ -68,6 +68,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       ->check(CLI::PositiveNumber)
       ->needs(screenshot);
   cli.add_flag("--validate", validate, "Check every asset and template, then exit");
+  bool version = false;
+  cli.add_flag("--version", version, "Print the version and exit");
   AddCommonOptions(cli, o);
 
   CLI::App* level = cli.add_subcommand("level", "Print the level that warm-up builds for INDEX");
@@ -92,6 +94,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     o.mode = LaunchOptions::Mode::PrintLevel;
   else if (validate)
     o.mode = LaunchOptions::Mode::Validate;
+  else if (version)
+    o.mode = LaunchOptions::Mode::PrintVersion;
   return result;
 }
 

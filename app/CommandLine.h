@@ -9,7 +9,7 @@ namespace app {
 
 /// What the player (or a script) asked for on the command line.
 struct LaunchOptions {
-  enum class Mode { Play, Validate, PrintLevel };
+  enum class Mode { Play, Validate, PrintLevel, PrintVersion };
   Mode mode = Mode::Play;
   bool headless = false;
   bool autopilot = false;

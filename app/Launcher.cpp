@@ -3,6 +3,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
 #include "app/LevelCommand.h"
+#include "app/VersionCommand.h"
 #include "app/WindowedPlay.h"
 
 #include <fmt/format.h>
@@ -50,6 +51,8 @@ int Launch(const LaunchOptions& options) {
       return Validate(options);
     case LaunchOptions::Mode::PrintLevel:
       return PrintLevel(options);
+    case LaunchOptions::Mode::PrintVersion:
+      return PrintVersion();
     case LaunchOptions::Mode::Play:
       break;
   }

@@ -86,6 +86,8 @@ TEST(CommandLine, ReadsEveryOption) {
        }},
       {{"--validate", "--assets", "x"},
        [](const LaunchOptions& o) { EXPECT_EQ(o.mode, LaunchOptions::Mode::Validate); }},
+      {{"--version"},
+       [](const LaunchOptions& o) { EXPECT_EQ(o.mode, LaunchOptions::Mode::PrintVersion); }},
       {{"level", "4", "--seed", "11"},
        [](const LaunchOptions& o) {
          EXPECT_EQ(o.mode, LaunchOptions::Mode::PrintLevel);

@@ -100,7 +100,7 @@ TEST_F(SdlInputFixture, FingersKeysAndText) {
   SDL_strlcpy(text.text.text, "hé", sizeof text.text.text);
   FrameWith({escape, repeat, text});
   EXPECT_TRUE(input.KeyDown(Key::ESCAPE));
-  EXPECT_EQ(input.TypedText(), "hé");
+  EXPECT_EQ(std::u32string(input.TypedText().begin(), input.TypedText().end()), U"hé");
   FrameWith({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
   EXPECT_TRUE(input.KeyUp(Key::ESCAPE));  // nothing stays held behind the player's back
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::CANCELED);
