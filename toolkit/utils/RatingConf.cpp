@@ -33,6 +33,11 @@ const char* PlatformName(engine::Platform platform) {
   return nullptr;
 }
 
+const char* PlatformNameOrUnknown(engine::Platform platform) {
+  const char* name = PlatformName(platform);
+  return name ? name : "unknown";
+}
+
 // `puffball --validate`: the store prompt of the running platform must have a link the
 // system will open.
 void CheckRatingConf(const RatingConf& conf, engine::CheckReport& report) {
@@ -49,8 +54,9 @@ void CheckRatingConf(const RatingConf& conf, engine::CheckReport& report) {
   }
   const engine::Platform current = engine::App::Platform();
   if (!conf.Find(current))
-    report.Add("/platformsConf", fmt::format("no store link for the current platform, {} ({})",
-                                             PlatformName(current), static_cast<int>(current)));
+    report.Add("/platformsConf",
+               fmt::format("no store link for the current platform, {} ({})",
+                           PlatformNameOrUnknown(current), static_cast<int>(current)));
 }
 
 const bool kRatingConfChecked = engine::ContentChecks::Add<RatingConf>(CheckRatingConf);
