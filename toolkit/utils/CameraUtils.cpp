@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+
 namespace Varn::LumoToolkit {
 namespace {
 
@@ -30,6 +33,24 @@ CameraUtils::CamBounds CameraUtils::GetCamBounds(float fieldOfView, float camY, 
                                                  float z) {
   const float h = GetFrustumHeightAtZ(fieldOfView, camZ, z);
   return {camY + h / 2.0f, camY - h / 2.0f};
+}
+
+CameraUtils::CamBounds CameraUtils::GetCamBounds(const engine::Camera& cam, float z) {
+  const engine::Vec3 position = cam.GetTransform().Position();
+  return GetCamBounds(cam.FieldOfView(), position.y, position.z, z);
+}
+
+float CameraUtils::GetFrustumHeightAtZ(const engine::Camera& cam, float z) {
+  return GetFrustumHeightAtZ(cam.FieldOfView(), cam.GetTransform().Position().z, z);
+}
+
+float CameraUtils::GetFrustumWidthAtZ(const engine::Camera& cam, float z) {
+  return GetFrustumWidthAtZ(cam.FieldOfView(), engine::Camera::ScreenAspect(),
+                            cam.GetTransform().Position().z, z);
+}
+
+float CameraUtils::GetCamZForFrustumWidthAtZ(const engine::Camera& cam, float z, float width) {
+  return GetCamZForFrustumWidthAtZ(cam.FieldOfView(), engine::Camera::ScreenAspect(), z, width);
 }
 
 }  // namespace Varn::LumoToolkit

@@ -5,6 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "toolkit/utils/CameraUtils.h"
 #include "toolkit/utils/PlaceBetween.h"
 
@@ -32,6 +34,21 @@ TEST(CameraUtils, FrustumAtAKnownFieldOfViewAndDistance) {
     EXPECT_LT(camZ, 3.0f);
     EXPECT_NEAR(CameraUtils::GetFrustumWidthAtZ(fov, aspect, camZ, 3.0f), width, 1e-3 * width);
   }
+}
+
+TEST(CameraUtils, ACameraAnswersWithItsPlaceAndTheScreen) {
+  engine::Runtime runtime;
+  engine::Screen::Scope screen;
+  engine::Screen::SetSize(1080, 1920);
+  auto* cam = engine::SceneObject::Create("Camera")->Add<engine::Camera>();
+  cam->fieldOfView = 60.0f;
+  cam->GetTransform().SetPosition(Vec3(0, 2, -10));
+  EXPECT_NEAR(CameraUtils::GetFrustumHeightAtZ(*cam, 0.0f), 11.547f, 1e-3);
+  EXPECT_NEAR(CameraUtils::GetFrustumWidthAtZ(*cam, 0.0f), 11.547f * 1080 / 1920, 1e-3);
+  EXPECT_NEAR(CameraUtils::GetCamBounds(*cam, 0.0f).top, 2.0f + 11.547f / 2, 1e-3);
+  const float camZ = CameraUtils::GetCamZForFrustumWidthAtZ(*cam, 0.0f, 8.0f);
+  cam->GetTransform().SetPosition(Vec3(0, 2, camZ));
+  EXPECT_NEAR(CameraUtils::GetFrustumWidthAtZ(*cam, 0.0f), 8.0f, 1e-3);
 }
 
 TEST(PlaceBetween, PutsItsObjectAtTheMidpointOfTheEnds) {
