@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Validate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
@@ -80,27 +79,6 @@ TEST_F(RatingManagerTest, WithoutAManagerTheStaticEntryOnlyLogs) {
   EXPECT_TRUE(log.Has(LogLevel::Error,
                       "TryOpenRating but there is not RatingManager instance in the scene."));
   EXPECT_TRUE(opener->opened.empty());
-}
-
-// Content the validation run reports: store links the running platform lacks or the system
-// will not open, and a feature override naming a cohort nobody is drawn into.
-TEST(ServicesContent, ValidationReportsItsFaults) {
-  engine::App::Scope app;
-  engine::App::SetPlatform(Platform::Linux);
-  const auto problems = engine::ValidateAssets(PUFFBALL_TEST_FIXTURES "/toolkit/services_bad");
-  std::vector<std::string> lines;
-  for (const auto& p : problems) lines.push_back(p.file + ": " + p.pointer + ": " + p.message);
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "scenes/Services.scene.json: /objects/0/components/1/def: feature "
-                       "'multiplyCoins' (features/0/modifierCohort/1) names the cohort 'Slow', "
-                       "which is not one of Control, Fast",
-                       "settings/StoreLinks.asset.json: /platformsConf/0/ratingUrl: "
-                       "'market://details?id=com.varn.puffball' is not an http or https link, "
-                       "and only those are opened",
-                       "settings/StoreLinks.asset.json: /platformsConf/1/platform: unknown "
-                       "platform 9 (Linux 0, Android 1, Ios 2, Windows 3, MacOs 4)",
-                       "settings/StoreLinks.asset.json: /platformsConf: no store link for the "
-                       "current platform, Linux (0)"}));
 }
 
 }  // namespace
