@@ -1,7 +1,7 @@
 #include "toolkit/utils/PauseController.h"
 
 #include "engine/core/Clock.h"
-#include "engine/core/Runtime.h"
+#include "engine/platform/App.h"
 
 namespace Varn::LumoToolkit {
 
@@ -68,7 +68,7 @@ void PauseController::SetBackground(bool appPaused, bool unfocused) {
   appUnfocused_ = unfocused;
   const bool away = appPaused_ || appUnfocused_;
   if (away == wasAway) return;
-  if (GetRuntime().Authoring() && !pauseInEditor) return;
+  if (engine::App::Authoring() && !pauseInEditor) return;
   if (away) {
     if (!paused && started) Pause();
   } else if (paused && started && autoResume) {

@@ -7,6 +7,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/App.h"
 
 namespace toolkit_tests {
 namespace {
@@ -17,7 +18,7 @@ using Varn::LumoToolkit::PauseController;
 // events with the Paused flag each listener saw.
 class PauseControllerTest : public ::testing::Test {
  protected:
-  explicit PauseControllerTest(engine::RuntimeOptions options = {}) : runtime(options) {
+  PauseControllerTest() {
     pause = engine::SceneObject::Create("Pause")->Add<PauseController>();
     pause->onGamePaused.Add([this] { Trace("paused"); });
     pause->onGameResuming.Add([this] { Trace("resuming"); });
@@ -116,7 +117,8 @@ TEST_F(PauseControllerTest, BackgroundPausesOnceAndComingBackResumesWhenAsked) {
 
 class AuthoringPauseControllerTest : public PauseControllerTest {
  protected:
-  AuthoringPauseControllerTest() : PauseControllerTest(engine::RuntimeOptions{1.0 / 60.0, true}) {}
+  AuthoringPauseControllerTest() { engine::App::SetAuthoring(true); }
+  engine::App::Scope app;
 };
 
 TEST_F(AuthoringPauseControllerTest, BackgroundIsIgnoredUnlessAsked) {
