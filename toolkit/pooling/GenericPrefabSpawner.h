@@ -64,6 +64,9 @@ class GenericPrefabSpawner : public engine::Component, public PooledObjectListen
 
   /// The copy made by the last spawn, or empty.
   engine::Ref<T> instance;
+
+ private:
+  std::vector<engine::Ref<engine::SceneObject>> childrenScratch_;
 };
 
 template <class T>
@@ -90,13 +93,17 @@ void GenericPrefabSpawner<T>::Clean() {
     instance = nullptr;
   }
   // Collected first: a release moves the child away, an authoring-mode destruction removes it.
+  // The buffer is taken out while releases run (their listeners may clean spawners too) and
+  // kept for the next time, so a warm respawn allocates nothing.
   engine::SceneObject& self = Owner();
-  std::vector<engine::Ref<engine::SceneObject>> children;
-  children.reserve(static_cast<std::size_t>(self.ChildCount()));
+  std::vector<engine::Ref<engine::SceneObject>> children = std::move(childrenScratch_);
+  children.clear();
   for (int i = 0; i < self.ChildCount(); ++i) children.emplace_back(self.Child(i));
   for (const auto& child : children)
     if (engine::SceneObject* object = child.TryGet(); object && object->Parent() == &self)
       Pooling::PoolsManager::ReleaseObject(object);
+  children.clear();
+  childrenScratch_ = std::move(children);
 }
 
 }  // namespace Varn::LumoToolkit
