@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/platform/DeviceLanguage.h"
+
 namespace app {
 namespace {
 
@@ -29,6 +31,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       ->type_name("DIR");
   cli.add_option("--screenshot", o.screenshot, "Write PNG screenshots to this path")
       ->type_name("FILE");
+  cli.add_option("--lang", o.lang,
+                 "Play in this language (\"fr\", \"pt_BR\") whatever the system's")
+      ->type_name("CODE")
+      ->check(CLI::Validator(
+          [](const std::string& code) {
+            return engine::DeviceLanguageFromLocale(code) == engine::DeviceLanguage::Unknown
+                       ? "unknown language code '" + code + "'"
+                       : std::string();
+          },
+          "CODE"));
   cli.add_flag("--validate", validate, "Check every asset and template, then exit");
   AddCommonOptions(cli, o);
 

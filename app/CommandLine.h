@@ -20,6 +20,8 @@ struct LaunchOptions {
   std::string dataDir;
   std::string assetsDir;
   std::string screenshot;
+  /// `--lang CODE`: the device language to use in place of the environment's ("fr", "pt_BR").
+  std::string lang;
   /// `level INDEX`
   std::int64_t levelIndex = 0;
 };

@@ -22,6 +22,8 @@ void ApplyCommonOptions(const LaunchOptions& options) {
   if (!options.dataDir.empty()) engine::App::SetDataFolder(options.dataDir);
   engine::App::SetAuthoring(options.editor);
   if (options.seed) engine::Random::Seed(*options.seed);
+  if (!options.lang.empty())
+    engine::App::SetDeviceLanguage(engine::DeviceLanguageFromLocale(options.lang));
 }
 
 int Validate(const LaunchOptions& options) {

@@ -10,7 +10,7 @@ using app::ParseCommandLine;
 TEST(CommandLine, BadInputPrintsUsageAndExitsWith2) {
   const std::vector<std::vector<std::string>> cases = {
       {"--no-such-option"}, {"--frames"}, {"--frames", "many"}, {"--frames", "-3"}, {"level"},
-      {"level", "x"},       {"extra"},
+      {"level", "x"},       {"extra"},    {"--lang", "xx"},     {"--lang", "C"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.empty() ? "" : args[0] + (args.size() > 1 ? " " + args[1] : ""));
@@ -39,6 +39,10 @@ TEST(CommandLine, ReadsModesAndOptions) {
   EXPECT_EQ(level.options.mode, LaunchOptions::Mode::PrintLevel);
   EXPECT_EQ(level.options.levelIndex, 4);
   EXPECT_EQ(level.options.seed, 11u);
+
+  auto lang = ParseCommandLine({"--lang", "pt_BR"});
+  ASSERT_FALSE(lang.exitCode);
+  EXPECT_EQ(lang.options.lang, "pt_BR");
 
   auto validate = ParseCommandLine({"--validate", "--assets", "x"});
   ASSERT_FALSE(validate.exitCode);
