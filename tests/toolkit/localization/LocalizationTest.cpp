@@ -260,6 +260,11 @@ TEST(Locales, ValidationReportsBrokenLocaleContent) {
        {{"l/en.asset.json", en}, {"l/fr.asset.json", frUneven}},
        "l/fr.asset.json: /keys: KeysDic refused its content: there are 2 keys and 1 values "
        "after deserialization. Make sure that both key and value types are serializable.\n"},
+      {"characters the font lacks",
+       {{"l/en.asset.json", R"({"type": "LocaleDef", "language": 10, "keys":
+          {"keys": ["ok", "bad"], "values": ["Ça va ? Ğ ı Ё", "PLAY \u2603 \u0E01"]}})"}},
+       "l/en.asset.json: /keys/values/1: the text of 'bad' uses characters the UI font lacks: "
+       "U+2603 '\u2603', U+0E01 '\u0E01'\n"},
       {"a list without locales",
        {{"l/List.asset.json", R"({"type": "LocalesList", "locales": []})"}},
        "l/List.asset.json: /locales: no locale defined: every text would show #####\n"},
