@@ -55,6 +55,7 @@ void Input::StartFrame() {
   pointerDown_ = false;
   pointerUp_ = false;
   pointerChanged_ = false;
+  typedCount_ = 0;
 }
 
 void Input::ReleaseAll() {
@@ -89,6 +90,10 @@ void Input::Apply(const InputEvent& event) {
     case InputEventType::POINTER_MOVE:
     case InputEventType::POINTER_UP:
       ApplyPointer(event);
+      break;
+    case InputEventType::TEXT:
+      if (Defer(event, typedCount_ == kMaxTyped)) return;
+      if (typedCount_ < kMaxTyped) typed_[typedCount_++] = static_cast<char32_t>(event.id);
       break;
   }
 }

@@ -60,6 +60,13 @@ class Input final : public RuntimeSystem {
   /// Whether `key` is down.
   bool KeyHeld(Key key) const { return Bit(keyHeld_, key); }
 
+  /// The characters typed this frame, in order (at most kMaxTyped; more wait a frame).
+  std::span<const char32_t> TypedText() const {
+    return {typed_.data(), static_cast<std::size_t>(typedCount_)};
+  }
+  /// Most characters delivered in one frame.
+  static constexpr int kMaxTyped = 32;
+
   /// Whether the pointer's primary button is down.
   bool PointerHeld() const { return pointerHeld_; }
   /// Whether the primary button went down this frame.
@@ -110,6 +117,9 @@ class Input final : public RuntimeSystem {
   bool pointerDown_ = false;
   bool pointerUp_ = false;
   bool pointerChanged_ = false;
+
+  std::array<char32_t, kMaxTyped> typed_{};
+  int typedCount_ = 0;
 };
 
 }  // namespace engine

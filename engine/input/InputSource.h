@@ -18,12 +18,15 @@ enum class InputEventType : std::uint8_t {
   TOUCH_MOVE,
   TOUCH_UP,
   TOUCH_CANCEL,
+  /// A character typed (text input, after the keyboard layout and composition).
+  TEXT,
 };
 
 /// One raw input event, as a source reports it.
 struct InputEvent {
   InputEventType type = InputEventType::POINTER_MOVE;
-  /// Touch events: the finger id. Pointer events: the button, 0 being the primary one.
+  /// Touch events: the finger id. Pointer events: the button, 0 being the primary one. Text
+  /// events: the Unicode code point typed.
   int id = 0;
   /// Screen pixels from the bottom-left corner (pointer and touch events).
   Vec2 position{0.0f};
@@ -48,6 +51,9 @@ struct InputEvent {
   static InputEvent TouchUp(int finger, Vec2 at) { return {InputEventType::TOUCH_UP, finger, at}; }
   static InputEvent TouchCancel(int finger, Vec2 at) {
     return {InputEventType::TOUCH_CANCEL, finger, at};
+  }
+  static InputEvent Text(char32_t codepoint) {
+    return {InputEventType::TEXT, static_cast<int>(codepoint)};
   }
 };
 

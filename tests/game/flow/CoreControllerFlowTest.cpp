@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/BoundEvent.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -214,7 +215,11 @@ TEST_F(CoreControllerFlow, HitTargetsScoreAndTheLastOneEndsTheSection) {
   core->OnHitTarget(targets[0]);
   EXPECT_EQ(State(), &core->GS_STARTED);
   targets[0]->Owner().SetActive(false);
-  core->OnHitTarget(targets[1]);
+  // Scenes wire a target's hit to the controller through a bound event.
+  engine::BoundEvent<SampleTarget*> hit;
+  hit.AddBinding(core, "OnHitTarget");
+  EXPECT_EQ(hit.CheckBinding(hit.Bindings().front()), "");
+  hit.Invoke(targets[1]);
   EXPECT_EQ(State(), &core->GS_SECTION_ENDING);
   EXPECT_EQ(events.back(), "completed");
   EXPECT_EQ(score->Score(), 2);
