@@ -137,6 +137,9 @@ AnimatorEventTarget AnimatorPaths::ResolveEvent(SceneObject& owner, const Animat
       case ParamKind::String:
         target.argument = event.stringArgument;
         break;
+      case ParamKind::Component:
+        // A clip event has no component to pass: the method gets none.
+        break;
     }
     return target;
   }
