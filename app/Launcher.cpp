@@ -12,6 +12,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Validate.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Random.h"
@@ -27,6 +28,8 @@ void ApplyCommonOptions(const LaunchOptions& options) {
   engine::App::SetAuthoring(options.editor);
   engine::App::SetPlaying(options.mode != LaunchOptions::Mode::Validate);
   if (options.seed) engine::Random::Seed(*options.seed);
+  if (!options.lang.empty())
+    engine::App::SetDeviceLanguage(engine::DeviceLanguageFromLocale(options.lang));
 }
 
 int Validate(const LaunchOptions& options) {
@@ -56,7 +59,10 @@ int Launch(const LaunchOptions& options) {
     case LaunchOptions::Mode::Play:
       break;
   }
-  if (options.headless || !DisplayAvailable()) {
+  const bool headless = options.headless || !DisplayAvailable();
+  // Headless runs and --mute play on the null audio device; the sources keep time all the same.
+  engine::AudioSystem::SetNullDeviceDefault(options.mute || headless);
+  if (headless) {
     if (!options.screenshot.empty())
       engine::Log::Warning("screenshots need a window: none are written in a headless run");
     return PlayHeadless(options);

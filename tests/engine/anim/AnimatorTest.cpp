@@ -12,6 +12,8 @@
 #include "engine/assets/Validate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Group.h"
+#include "engine/ui/Image.h"
 #include "tests/engine/anim/AnimFixtures.h"
 
 namespace {
@@ -251,7 +253,11 @@ TEST(Animator, ClipsDriveFieldsShapesAndActivity) {
       {"path": "Arm/Hand", "property": "rotation.y", "curve": )" +
           Ramp(0, 0, 1, 90) + R"(},
       {"path": "Leg", "property": "scale.y", "curve": )" +
-          Constant(2) + R"(}]}]
+          Constant(2) + R"(},
+      {"path": "Arm", "property": "quaternion.y", "curve": )" +
+          Constant(0.70710678f) + R"(},
+      {"path": "Arm", "property": "quaternion.w", "curve": )" +
+          Constant(0.70710678f) + R"(}]}]
   })");
   auto* skin = rig.arm->Add<engine::SkinnedMesh>();
   rig.animator->Rebind();
@@ -276,6 +282,7 @@ TEST(Animator, ClipsDriveFieldsShapesAndActivity) {
     EXPECT_NEAR(rig.hand->GetTransform().LocalEuler().y, s.yaw, 1e-3f);
     EXPECT_FLOAT_EQ(rig.leg->GetTransform().LocalScale().y, 2.0f);
     EXPECT_FLOAT_EQ(rig.leg->GetTransform().LocalScale().x, 1.0f);
+    EXPECT_NEAR(rig.arm->GetTransform().LocalEuler().y, 90.0f, 1e-3f) << "quaternion keys";
   }
 }
 
@@ -407,4 +414,21 @@ TEST(AnimatorContent, AFixtureTemplatePlaysItsControllerFile) {
   runtime.RunFrames(3);
   EXPECT_EQ(animator->CurrentStateName(0), "Hidden");
   EXPECT_EQ(puppet->Get<anim_test::Gauge>()->calls, std::vector<std::string>{"Ping"});
+}
+
+TEST(Animator, AScreenFadesThroughItsGroupAlphaAndVisualColour) {
+  Rig rig(R"({
+    "layers": [{"name": "Base", "states": [{"name": "Fade", "clip": "Fade"}]}],
+    "clips": [{"name": "Fade", "length": 1, "loop": false, "curves": [
+      {"path": "", "property": "Group.alpha", "curve": )" +
+          Ramp(0, 1, 1, 0) + R"(},
+      {"path": "Arm", "property": "Visual.color.g", "curve": )" +
+          Ramp(0, 1, 1, 0.5f) + R"(}]}]
+  })");
+  auto* group = rig.root->Add<engine::ui::Group>();
+  auto* image = rig.arm->Add<engine::ui::Image>();
+  rig.animator->Advance(0.5f);
+  EXPECT_FLOAT_EQ(group->alpha, 0.5f);
+  EXPECT_FLOAT_EQ(image->color.y, 0.75f);
+  EXPECT_FLOAT_EQ(image->color.x, 1.0f);
 }
