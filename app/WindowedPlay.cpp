@@ -12,6 +12,7 @@
 
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
+#include "app/WindowEvents.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputSource.h"
@@ -69,65 +70,6 @@ void Shoot(const engine::Renderer& renderer, const std::filesystem::path& path,
                                     error))
     engine::Log::Error(error);
 }
-
-// The app's side of the window's events: pause, focus and quit reach the components.
-class WindowEvents {
- public:
-  WindowEvents(engine::Window& window, engine::SdlInputSource& input, engine::Runtime& runtime,
-               engine::Inspector& inspector)
-      : window_(window), input_(input), runtime_(runtime), inspector_(inspector) {}
-
-  /// Handles every pending event; false once the player closed the window.
-  bool Pump() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_QUIT) return false;
-      if (window_.Handle(event)) continue;
-      if (event.type == SDL_WINDOWEVENT) OnWindowEvent(event.window.event);
-      // The inspector keeps what it uses (clicks on its window, typing in its fields).
-      if (event.type != SDL_WINDOWEVENT && inspector_.Handle(event)) continue;
-      input_.Handle(event);
-    }
-    input_.SetViewSize(window_.Width(), window_.Height(), window_.DrawableWidth(),
-                       window_.DrawableHeight());
-    return true;
-  }
-  bool Paused() const { return paused_; }
-
- private:
-  void OnWindowEvent(Uint8 what) {
-    switch (what) {
-      case SDL_WINDOWEVENT_MINIMIZED:
-      case SDL_WINDOWEVENT_HIDDEN:
-        SetPaused(true);
-        break;
-      case SDL_WINDOWEVENT_RESTORED:
-      case SDL_WINDOWEVENT_SHOWN:
-      case SDL_WINDOWEVENT_MAXIMIZED:
-        SetPaused(false);
-        break;
-      case SDL_WINDOWEVENT_FOCUS_LOST:
-        runtime_.SendAppFocused(false);
-        break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED:
-        runtime_.SendAppFocused(true);
-        break;
-      default:
-        break;
-    }
-  }
-  void SetPaused(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    runtime_.SendAppPaused(paused);
-  }
-
-  engine::Window& window_;
-  engine::SdlInputSource& input_;
-  engine::Runtime& runtime_;
-  engine::Inspector& inspector_;
-  bool paused_ = false;
-};
 
 }  // namespace
 
@@ -189,7 +131,7 @@ int PlayWindowed(const LaunchOptions& options) {
   engine::ScopedListener<> lost(core.onGameOver, ended);
   bool started = false;
 
-  WindowEvents events(*window, input, runtime, inspector);
+  WindowEvents events(runtime, input, window.get(), &inspector);
   std::vector<std::uint8_t> pixels;
   const std::filesystem::path shots(options.screenshot);
   const bool series = !options.screenshot.empty() && options.screenshotEvery > 0;
