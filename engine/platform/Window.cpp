@@ -11,21 +11,20 @@
 namespace engine {
 namespace {
 
-// SDL's video subsystem, counted so that tests may open and close windows repeatedly.
-int videoUsers = 0;
+// SDL's video subsystem stays up once started: closing it would unload the GL driver, and
+// windows come and go (tests). It ends with the process.
+bool videoUp = false;
 
 bool AcquireVideo(std::string& error) {
-  if (videoUsers == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!videoUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = fmt::format("no display: {}", SDL_GetError());
     return false;
   }
-  ++videoUsers;
+  videoUp = true;
   return true;
 }
 
-void ReleaseVideo() {
-  if (--videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+void ReleaseVideo() {}
 
 }  // namespace
 
