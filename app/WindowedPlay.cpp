@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "app/GameSession.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputSource.h"
@@ -18,7 +19,6 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
-#include "game/flow/CoreController.h"
 
 namespace app {
 namespace {
@@ -128,9 +128,7 @@ int PlayWindowed(const LaunchOptions& options) {
   if (!renderer.Init(error)) return Fail(error, 1);
   SDL_StartTextInput();
 
-  CoreController& core = session.Core();
-  core.Warmup(0);
-  core.Go();
+  // The app controller warms up the saved level in the first frame; a tap starts it.
 
   WindowEvents events(*window, input, runtime);
   std::vector<std::uint8_t> pixels;
