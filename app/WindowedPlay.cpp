@@ -12,6 +12,7 @@
 
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputSource.h"
@@ -31,9 +32,6 @@ namespace app {
 namespace {
 
 std::uint64_t (*allocationCounter)() = nullptr;
-
-// Seconds between the end of a level and the start of the next.
-constexpr double kContinueDelay = 2.5;
 
 // The UI's two faces; a window without them would show no text at all.
 std::string MissingFont() {
@@ -178,17 +176,7 @@ int PlayWindowed(const LaunchOptions& options) {
         runtime.System<engine::DebugLines>().onCollect,
         [&scene](engine::DebugLines& lines) { SectionLines::Draw(scene, lines); });
   }
-  // Until the menus are in, a level starts at once and the next one follows a moment after
-  // the last ended, through the app controller as a player's taps would go.
-  AppController& appController = session.App();
-  double continueAt = -1.0;
-  const auto ended = [&runtime, &continueAt] {
-    continueAt = runtime.GetClock().RealNow() + kContinueDelay;
-  };
-  engine::ScopedListener<> won(core.onGameWon, ended);
-  engine::ScopedListener<> lost(core.onGameOver, ended);
-  bool started = false;
-
+  // The app controller warms up the saved level in the first frame; a tap starts it.
   WindowEvents events(*window, input, runtime, inspector);
   std::vector<std::uint8_t> pixels;
   const std::filesystem::path shots(options.screenshot);
@@ -205,14 +193,6 @@ int PlayWindowed(const LaunchOptions& options) {
     inspector.AfterFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                          static_cast<double>(SDL_GetPerformanceFrequency()));
     ++frames;
-    if (!started) {
-      started = true;  // the first frame warmed up the saved level
-      appController.Go();
-    } else if (continueAt >= 0.0 && runtime.GetClock().RealNow() >= continueAt) {
-      continueAt = -1.0;
-      appController.Quit();
-      appController.Go();
-    }
     if (series && frames % options.screenshotEvery == 0)
       Shoot(renderer, engine::Screenshot::SeriesFile(shots, frames), pixels);
     renderer.Present(window->DrawableWidth(), window->DrawableHeight());
