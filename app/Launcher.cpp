@@ -9,12 +9,14 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Validate.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/SystemLinkOpener.h"
 
 namespace app {
 namespace {
@@ -61,6 +63,8 @@ int Launch(const LaunchOptions& options) {
       engine::Log::Warning("screenshots need a window: none are written in a headless run");
     return PlayHeadless(options);
   }
+  // A desktop with a window opens links in its browser; headless runs only log them.
+  engine::App::SetLinkOpener(std::make_shared<engine::SystemLinkOpener>());
   return PlayWindowed(options);
 }
 
