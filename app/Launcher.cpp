@@ -13,6 +13,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Validate.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Random.h"
@@ -60,7 +61,10 @@ int Launch(const LaunchOptions& options) {
     case LaunchOptions::Mode::Play:
       break;
   }
-  if (options.headless || !DisplayAvailable()) {
+  const bool headless = options.headless || !DisplayAvailable();
+  // Headless runs and --mute play on the null audio device; the sources keep time all the same.
+  engine::AudioSystem::SetNullDeviceDefault(options.mute || headless);
+  if (headless) {
     if (!options.screenshot.empty())
       engine::Log::Warning("screenshots need a window: none are written in a headless run");
     return PlayHeadless(options);

@@ -23,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Fonts.h"
+#include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
 #include "game/level/SectionLines.h"
 
@@ -30,6 +31,9 @@ namespace app {
 namespace {
 
 std::uint64_t (*allocationCounter)() = nullptr;
+
+// Seconds between the end of a level and the start of the next.
+constexpr double kContinueDelay = 2.5;
 
 // The UI's two faces; a window without them would show no text at all.
 std::string MissingFont() {
@@ -174,8 +178,16 @@ int PlayWindowed(const LaunchOptions& options) {
         runtime.System<engine::DebugLines>().onCollect,
         [&scene](engine::DebugLines& lines) { SectionLines::Draw(scene, lines); });
   }
-  core.Warmup(0);
-  core.Go();
+  // Until the menus are in, a level starts at once and the next one follows a moment after
+  // the last ended, through the app controller as a player's taps would go.
+  AppController& appController = session.App();
+  double continueAt = -1.0;
+  const auto ended = [&runtime, &continueAt] {
+    continueAt = runtime.GetClock().RealNow() + kContinueDelay;
+  };
+  engine::ScopedListener<> won(core.onGameWon, ended);
+  engine::ScopedListener<> lost(core.onGameOver, ended);
+  bool started = false;
 
   WindowEvents events(*window, input, runtime, inspector);
   std::vector<std::uint8_t> pixels;
@@ -193,6 +205,14 @@ int PlayWindowed(const LaunchOptions& options) {
     inspector.AfterFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                          static_cast<double>(SDL_GetPerformanceFrequency()));
     ++frames;
+    if (!started) {
+      started = true;  // the first frame warmed up the saved level
+      appController.Go();
+    } else if (continueAt >= 0.0 && runtime.GetClock().RealNow() >= continueAt) {
+      continueAt = -1.0;
+      appController.Quit();
+      appController.Go();
+    }
     if (series && frames % options.screenshotEvery == 0)
       Shoot(renderer, engine::Screenshot::SeriesFile(shots, frames), pixels);
     renderer.Present(window->DrawableWidth(), window->DrawableHeight());
