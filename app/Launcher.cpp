@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Validate.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/SystemLinkOpener.h"
 
 namespace app {
 namespace {
@@ -67,6 +69,8 @@ int Launch(const LaunchOptions& options) {
       engine::Log::Warning("screenshots need a window: none are written in a headless run");
     return PlayHeadless(options);
   }
+  // A desktop with a window opens links in its browser; headless runs only log them.
+  engine::App::SetLinkOpener(std::make_shared<engine::SystemLinkOpener>());
   return PlayWindowed(options);
 }
 
