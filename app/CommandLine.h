@@ -9,17 +9,24 @@ namespace app {
 
 /// What the player (or a script) asked for on the command line.
 struct LaunchOptions {
-  enum class Mode { Play, Validate, PrintLevel };
+  enum class Mode { Play, Validate, PrintLevel, PrintVersion };
   Mode mode = Mode::Play;
   bool headless = false;
   bool autopilot = false;
   bool editor = false;
-  /// Frames to run headless; 0 means until the run ends on its own.
+  /// The null audio device even where there is a sound card.
+  bool mute = false;
+  /// Frames to run; 0 means until the run ends on its own (headless) or the window closes.
   int frames = 0;
+  /// The window's size in screen coordinates (`--window WxH`).
+  int windowWidth = 540;
+  int windowHeight = 960;
   std::optional<std::uint64_t> seed;
   std::string dataDir;
   std::string assetsDir;
+  /// PNG of the last frame, or with screenshotEvery a folder receiving one every N frames.
   std::string screenshot;
+  int screenshotEvery = 0;
   /// `--lang CODE`: the device language to use in place of the environment's ("fr", "pt_BR").
   std::string lang;
   /// `level INDEX`

@@ -3,6 +3,8 @@
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
 #include "app/LevelCommand.h"
+#include "app/VersionCommand.h"
+#include "app/WindowedPlay.h"
 
 #include <fmt/format.h>
 
@@ -10,6 +12,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Validate.h"
+#include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Random.h"
 
@@ -50,10 +53,17 @@ int Launch(const LaunchOptions& options) {
       return Validate(options);
     case LaunchOptions::Mode::PrintLevel:
       return PrintLevel(options);
+    case LaunchOptions::Mode::PrintVersion:
+      return PrintVersion();
     case LaunchOptions::Mode::Play:
       break;
   }
-  return PlayHeadless(options);
+  if (options.headless || !DisplayAvailable()) {
+    if (!options.screenshot.empty())
+      engine::Log::Warning("screenshots need a window: none are written in a headless run");
+    return PlayHeadless(options);
+  }
+  return PlayWindowed(options);
 }
 
 }  // namespace app

@@ -138,8 +138,9 @@ AnimatorEventTarget AnimatorPaths::ResolveEvent(SceneObject& owner, const Animat
         target.argument = event.stringArgument;
         break;
       case ParamKind::Component:
-        // A clip event has no component to pass: the method gets none.
-        break;
+        // A clip has no component to pass on.
+        why = fmt::format("clip '{}' calls '{}', which takes a component", clip.name, event.method);
+        return AnimatorEventTarget{};
     }
     return target;
   }

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
