@@ -89,6 +89,7 @@ TEST(CommandLine, ReadsEveryOption) {
       {{"--lang", "pt_BR"}, [](const LaunchOptions& o) { EXPECT_EQ(o.lang, "pt_BR"); }},
       {{"--validate", "--assets", "x"},
        [](const LaunchOptions& o) { EXPECT_EQ(o.mode, LaunchOptions::Mode::Validate); }},
+      {{"--lang", "pt_BR"}, [](const LaunchOptions& o) { EXPECT_EQ(o.lang, "pt_BR"); }},
       {{"--version"},
        [](const LaunchOptions& o) { EXPECT_EQ(o.mode, LaunchOptions::Mode::PrintVersion); }},
       {{"level", "4", "--seed", "11"},
