@@ -95,3 +95,18 @@ int PlayHeadless(const LaunchOptions& options) {
 }
 
 }  // namespace app
+
+namespace app {
+
+const char* GameStateName(CoreController& core) {
+  const GameStateType* state = core.GameStateMachine.CurrentState();
+  if (state == &core.GS_WARMUP) return "warm-up";
+  if (state == &core.GS_STARTED) return "started";
+  if (state == &core.GS_SECTION_ENDING) return "section ending";
+  if (state == &core.GS_SECTION_TRANSTION) return "section transition";
+  if (state == &core.GS_WON) return "won";
+  if (state == &core.GS_GAME_OVER) return "game over";
+  return "none";
+}
+
+}  // namespace app

@@ -18,9 +18,11 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
+#include "engine/render/GuiContext.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/Shaders.h"
+#include "engine/ui/Canvases.h"
 
 namespace engine {
 namespace {
@@ -78,6 +80,8 @@ Renderer::Renderer(Runtime& runtime) : runtime_(runtime) {
 }
 
 Renderer::~Renderer() {
+  ui_.reset();
+  if (guiAcquired_) GuiContext::Release();
   if (!ready_) return;
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (lineVao_) glDeleteVertexArrays(1, &lineVao_);
@@ -112,6 +116,10 @@ bool Renderer::Init(std::string& error) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
                         reinterpret_cast<const void*>(offsetof(LineVertex, uv)));
   glBindVertexArray(0);
+  particles_.Init();
+  if (!GuiContext::Acquire(error)) return false;
+  guiAcquired_ = true;
+  ui_ = std::make_unique<UiRenderer>();
   ready_ = true;
   return true;
 }
@@ -241,7 +249,7 @@ void Renderer::DrawShadows(const Mat4& lightViewProjection) {
   for (const Batch& batch : batches_) {
     if (batch.casters == 0) continue;
     batch.gpu->DrawInstanced(instanceBuffer_, batch.first, batch.casters);
-    ++stats_.drawCalls;
+    ++frame_.drawCalls;
   }
 }
 
@@ -253,7 +261,7 @@ void Renderer::DrawSky(const Camera* camera, const Mat4& viewProjection) {
   SetSkyUniforms(skyProgram_, camera, Light::Main());
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
+  ++frame_.drawCalls;
 }
 
 void Renderer::DrawMeshes(const Camera* camera, const Light* light, const Mat4& viewProjection,
@@ -283,8 +291,8 @@ void Renderer::DrawMeshes(const Camera* camera, const Light* light, const Mat4& 
   glBindTexture(GL_TEXTURE_2D, targets_.ShadowTexture());
   for (const Batch& batch : batches_) {
     batch.gpu->DrawInstanced(instanceBuffer_, batch.first, batch.count);
-    ++stats_.drawCalls;
-    stats_.instances += batch.count;
+    ++frame_.drawCalls;
+    frame_.instances += batch.count;
   }
   glDisable(GL_CULL_FACE);
 }
@@ -324,15 +332,27 @@ void Renderer::DrawLines(const Mat4& viewProjection) {
   glUniform1f(colourProgram_.Uniform("uSoft"), 0.0f);
   glBindVertexArray(lineVao_);
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(points.size()));
-  ++stats_.drawCalls;
+  ++frame_.drawCalls;
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void Renderer::DrawParticles(const Camera* camera, const Mat4& viewProjection) {
+  const Transform* eye = camera ? &camera->GetTransform() : nullptr;
+  particles_.Build(runtime_.GetScene(), eye ? eye->Position() : Vec3(0, 1.6f, 0),
+                   eye ? eye->Forward() : Vec3(0, 0, 1), eye ? eye->Right() : Vec3(1, 0, 0),
+                   eye ? eye->Up() : Vec3(0, 1, 0));
+  if (particles_.Count() == 0) return;
+  colourProgram_.Use();
+  SetMat4(colourProgram_, "uViewProjection", viewProjection);
+  frame_.drawCalls += particles_.Draw(colourProgram_.Uniform("uSoft"));
+  frame_.particles = particles_.Count();
 }
 
 void Renderer::Draw() {
   if (!ready_) return;
   const auto started = std::chrono::steady_clock::now();
-  stats_ = RenderStats{};
+  frame_ = RenderStats{};
   // A minimised window has nothing to draw into; the last picture stays.
   if (!targets_.Resize(Screen::Width(), Screen::Height(), samples)) return;
 
@@ -360,14 +380,17 @@ void Renderer::Draw() {
   glClear(GL_DEPTH_BUFFER_BIT);
   DrawSky(camera, viewProjection);
   DrawMeshes(camera, light, viewProjection, lightViewProjection);
+  DrawParticles(camera, viewProjection);
   DrawLines(viewProjection);
   targets_.Resolve();
   glViewport(0, 0, targets_.Width(), targets_.Height());
+  if (const ui::Canvases* canvases = runtime_.FindSystem<ui::Canvases>())
+    frame_.drawCalls += ui_->Draw(*canvases, targets_.Width(), targets_.Height());
   for (auto& overlay : overlays_) overlay();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   hasPicture_ = true;
-  stats_.cpuMicroseconds =
+  frame_.cpuMicroseconds =
       std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
 }
 

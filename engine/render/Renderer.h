@@ -9,7 +9,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuMesh.h"
+#include "engine/render/ParticleBatch.h"
 #include "engine/render/RenderTargets.h"
+#include "engine/render/UiRenderer.h"
 
 namespace engine {
 
@@ -24,6 +26,8 @@ struct RenderStats {
   int drawCalls = 0;
   /// Mesh instances drawn in the main pass.
   int instances = 0;
+  /// Particle billboards drawn.
+  int particles = 0;
   /// CPU time spent building and submitting the frame, microseconds.
   double cpuMicroseconds = 0.0;
 };
@@ -31,8 +35,9 @@ struct RenderStats {
 /// Draws the scene of its runtime at frame stage 6 with the main camera and light: the sky
 /// gradient, shadow-mapped meshes (instanced by mesh, blend shape 0 in the vertex shader),
 /// distance fog, then the authoring lines, 4× multisampled and resolved into the picture that
-/// screenshots read and the window shows. Overlays (UI, inspector) draw onto the resolved
-/// picture. Needs a current OpenGL 3.3 context from Init on; without Init it draws nothing.
+/// screenshots read and the window shows; the UI's canvases and then the overlays (the
+/// inspector) draw onto the resolved picture. Needs a current OpenGL 3.3 context from Init on;
+/// without Init it draws nothing.
 class Renderer final : public RuntimeSystem {
  public:
   explicit Renderer(Runtime& runtime);
@@ -65,6 +70,7 @@ class Renderer final : public RuntimeSystem {
   bool ReadPicture(std::vector<std::uint8_t>& pixels) const;
   /// Copies the last picture into the default framebuffer of `width`×`height` pixels.
   void Present(int width, int height) const;
+  /// What the last finished frame cost.
   const RenderStats& Stats() const { return stats_; }
 
  private:
@@ -88,6 +94,7 @@ class Renderer final : public RuntimeSystem {
   void DrawMeshes(const Camera* camera, const Light* light, const Mat4& viewProjection,
                   const Mat4& lightViewProjection);
   void DrawLines(const Mat4& viewProjection);
+  void DrawParticles(const Camera* camera, const Mat4& viewProjection);
   Mat4 FitShadow(const Camera& camera, Vec3 direction, float distance) const;
   void SetSkyUniforms(const GlProgram& program, const Camera* camera, const Light* light) const;
 
@@ -113,7 +120,11 @@ class Renderer final : public RuntimeSystem {
   std::vector<Batch> batches_;
   std::vector<SkinnedMesh*> skinned_;
   std::vector<std::function<void()>> overlays_;
-  RenderStats stats_;
+  std::unique_ptr<UiRenderer> ui_;
+  ParticleBatch particles_;
+  bool guiAcquired_ = false;
+  RenderStats stats_;  // the last finished frame
+  RenderStats frame_;  // the frame being drawn
 };
 
 }  // namespace engine
