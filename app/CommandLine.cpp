@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "engine/platform/DeviceLanguage.h"
+
 namespace app {
 namespace {
 
@@ -67,6 +69,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       ->type_name("N")
       ->check(CLI::PositiveNumber)
       ->needs(screenshot);
+  cli.add_option("--lang", o.lang,
+                 "Play in this language (\"fr\", \"pt_BR\") whatever the system's")
+      ->type_name("CODE")
+      ->check(CLI::Validator(
+          [](const std::string& code) {
+            return engine::DeviceLanguageFromLocale(code) == engine::DeviceLanguage::Unknown
+                       ? "unknown language code '" + code + "'"
+                       : std::string();
+          },
+          "CODE"));
   cli.add_flag("--validate", validate, "Check every asset and template, then exit");
   bool version = false;
   cli.add_flag("--version", version, "Print the version and exit");

@@ -27,6 +27,8 @@ struct LaunchOptions {
   /// PNG of the last frame, or with screenshotEvery a folder receiving one every N frames.
   std::string screenshot;
   int screenshotEvery = 0;
+  /// `--lang CODE`: the device language to use in place of the environment's ("fr", "pt_BR").
+  std::string lang;
   /// `level INDEX`
   std::int64_t levelIndex = 0;
 };

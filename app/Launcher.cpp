@@ -27,6 +27,8 @@ void ApplyCommonOptions(const LaunchOptions& options) {
   engine::App::SetAuthoring(options.editor);
   engine::App::SetPlaying(options.mode != LaunchOptions::Mode::Validate);
   if (options.seed) engine::Random::Seed(*options.seed);
+  if (!options.lang.empty())
+    engine::App::SetDeviceLanguage(engine::DeviceLanguageFromLocale(options.lang));
 }
 
 int Validate(const LaunchOptions& options) {

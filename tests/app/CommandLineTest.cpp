@@ -33,6 +33,8 @@ TEST(CommandLine, BadInputPrintsUsageAndExitsWith2) {
       {"--every", "10"},  // needs --screenshot
       {"--screenshot", "/tmp/shots", "--every", "0"},
       {"--seed", "-1"},
+      {"--lang", "xx"},
+      {"--lang", "C"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(Joined(args));
@@ -86,6 +88,7 @@ TEST(CommandLine, ReadsEveryOption) {
        }},
       {{"--validate", "--assets", "x"},
        [](const LaunchOptions& o) { EXPECT_EQ(o.mode, LaunchOptions::Mode::Validate); }},
+      {{"--lang", "pt_BR"}, [](const LaunchOptions& o) { EXPECT_EQ(o.lang, "pt_BR"); }},
       {{"--version"},
        [](const LaunchOptions& o) { EXPECT_EQ(o.mode, LaunchOptions::Mode::PrintVersion); }},
       {{"level", "4", "--seed", "11"},
