@@ -12,6 +12,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Validate.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Random.h"
@@ -27,6 +28,9 @@ void ApplyCommonOptions(const LaunchOptions& options) {
   engine::App::SetAuthoring(options.editor);
   engine::App::SetPlaying(options.mode != LaunchOptions::Mode::Validate);
   if (options.seed) engine::Random::Seed(*options.seed);
+  // Only a windowed play run opens a sound card.
+  engine::AudioSystem::SetNullDeviceDefault(options.mute || options.headless ||
+                                            options.mode != LaunchOptions::Mode::Play);
   if (!options.lang.empty())
     engine::App::SetDeviceLanguage(engine::DeviceLanguageFromLocale(options.lang));
 }
