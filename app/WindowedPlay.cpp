@@ -24,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Fonts.h"
+#include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
 #include "game/level/SectionLines.h"
 
@@ -176,7 +177,6 @@ int PlayWindowed(const LaunchOptions& options) {
         [&scene](engine::DebugLines& lines) { SectionLines::Draw(scene, lines); });
   }
   // The app controller warms up the saved level in the first frame; a tap starts it.
-
   WindowEvents events(*window, input, runtime, inspector);
   std::vector<std::uint8_t> pixels;
   const std::filesystem::path shots(options.screenshot);
