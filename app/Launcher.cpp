@@ -30,6 +30,9 @@ void ApplyCommonOptions(const LaunchOptions& options) {
   engine::App::SetAuthoring(options.editor);
   engine::App::SetPlaying(options.mode != LaunchOptions::Mode::Validate);
   if (options.seed) engine::Random::Seed(*options.seed);
+  // Only a windowed play run opens a sound card.
+  engine::AudioSystem::SetNullDeviceDefault(options.mute || options.headless ||
+                                            options.mode != LaunchOptions::Mode::Play);
   if (!options.lang.empty())
     engine::App::SetDeviceLanguage(engine::DeviceLanguageFromLocale(options.lang));
 }
