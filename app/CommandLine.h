@@ -20,6 +20,11 @@ struct LaunchOptions {
   std::string dataDir;
   std::string assetsDir;
   std::string screenshot;
+  /// Levels the autopilot plays in a row (`--levels N`).
+  int levels = 1;
+  /// SDK level of the simulated Android device (`--android-sdk N`); the device's own default
+  /// when unset.
+  std::optional<int> androidSdk;
   /// `level INDEX`
   std::int64_t levelIndex = 0;
 };

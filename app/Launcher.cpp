@@ -11,6 +11,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Validate.h"
 #include "engine/platform/App.h"
+#include "engine/platform/NativeBridge.h"
 #include "engine/platform/Random.h"
 
 namespace app {
@@ -22,6 +23,7 @@ void ApplyCommonOptions(const LaunchOptions& options) {
   if (!options.dataDir.empty()) engine::App::SetDataFolder(options.dataDir);
   engine::App::SetAuthoring(options.editor);
   if (options.seed) engine::Random::Seed(*options.seed);
+  if (options.androidSdk) engine::NativeBridge::Settings().sdkInt = *options.androidSdk;
 }
 
 int Validate(const LaunchOptions& options) {

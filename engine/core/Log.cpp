@@ -22,6 +22,8 @@ LogState& State() {
 
 const char* Tag(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug:
+      return "[D] ";
     case LogLevel::Info:
       return "[I] ";
     case LogLevel::Warning:
@@ -34,6 +36,9 @@ const char* Tag(LogLevel level) {
 
 }  // namespace
 
+void Log::Debug(std::string_view text, const Object* context) {
+  Write(LogLevel::Debug, text, context);
+}
 void Log::Info(std::string_view text, const Object* context) {
   Write(LogLevel::Info, text, context);
 }

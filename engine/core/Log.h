@@ -9,7 +9,7 @@ namespace engine {
 class Object;
 
 /// Severity of a log line.
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 /// Receives every log line; sinks are owned by whoever adds them.
 class LogSink {
@@ -23,6 +23,8 @@ class LogSink {
 /// " (name)" when a context object is given) and to every added sink. Main thread only.
 class Log {
  public:
+  /// Diagnostics (bridge traces): below the console's default level, so sinks only see them.
+  static void Debug(std::string_view text, const Object* context = nullptr);
   static void Info(std::string_view text, const Object* context = nullptr);
   static void Warning(std::string_view text, const Object* context = nullptr);
   static void Error(std::string_view text, const Object* context = nullptr);

@@ -10,7 +10,7 @@ using app::ParseCommandLine;
 TEST(CommandLine, BadInputPrintsUsageAndExitsWith2) {
   const std::vector<std::vector<std::string>> cases = {
       {"--no-such-option"}, {"--frames"}, {"--frames", "many"}, {"--frames", "-3"}, {"level"},
-      {"level", "x"},       {"extra"},
+      {"level", "x"},       {"extra"}, {"--levels", "0"}, {"--android-sdk", "zero"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.empty() ? "" : args[0] + (args.size() > 1 ? " " + args[1] : ""));
@@ -33,6 +33,13 @@ TEST(CommandLine, ReadsModesAndOptions) {
   EXPECT_EQ(play.options.seed, 7u);
   EXPECT_EQ(play.options.dataDir, "/tmp/d");
   EXPECT_EQ(play.options.assetsDir, "/tmp/a");
+  EXPECT_EQ(play.options.levels, 1);
+  EXPECT_FALSE(play.options.androidSdk);
+
+  auto autopilot = ParseCommandLine({"--autopilot", "--levels", "3", "--android-sdk", "25"});
+  ASSERT_FALSE(autopilot.exitCode);
+  EXPECT_EQ(autopilot.options.levels, 3);
+  EXPECT_EQ(autopilot.options.androidSdk, 25);
 
   auto level = ParseCommandLine({"level", "4", "--seed", "11"});
   ASSERT_FALSE(level.exitCode);
