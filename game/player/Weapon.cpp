@@ -1,0 +1,95 @@
+#include "game/player/Weapon.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsDebugDraw.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/App.h"
+#include "game/enemies/HitTarget.h"
+#include "game/flow/CoreDef.h"
+
+float Weapon::GameTime() const {
+  return static_cast<float>(GetClock().Now());
+}
+
+void Weapon::OnStart() {
+  LaserFX(false);
+}
+
+void Weapon::OnStep() {
+  if (isShooting) {
+    LaserFX(true);
+    if (GameTime() - lastShootTime > RequireCoreDef().weaponDef.cooldown) Shoot();
+  } else {
+    LaserFX(false);
+    firstShoot = true;
+  }
+}
+
+void Weapon::LaserFX(bool active) {
+  if (!useLaser) return;
+  (void)active;
+}
+
+HitTarget* Weapon::TargetOf(const engine::Hit& hit) {
+  return hit.collider->Owner().FindUp<HitTarget>();
+}
+
+void Weapon::Shoot() {
+  lastShootTime = GameTime();
+  ShootFx();
+  const WeaponDef& tuning = RequireCoreDef().weaponDef;
+  const engine::Transform& muzzle = *shootOrigin;
+  const int count = GetRuntime().System<engine::PhysicsWorld>().SphereCast(
+      muzzle.Position(), tuning.bulletCastRadius, muzzle.Forward(), tuning.maxDistRaycast, hits);
+  const engine::Hit* kept = nullptr;
+  for (int i = 0; i < count; ++i) {
+    const HitTarget* target = TargetOf(hits[i]);
+    if (target && !target->isTargetable()) continue;
+    // Ties keep the earlier hit.
+    if (!kept || hits[i].distance < kept->distance) kept = &hits[i];
+  }
+  if (!kept) return;
+  HitTarget* target = TargetOf(*kept);
+  if (!target) return;  // a wall or a prop blocks the beam
+  target->OnHit(1, false);
+}
+
+void Weapon::ShootFx() {
+  if (useLaser) return;
+  const float now = GameTime();
+  float elapsed = now - lastShootPsTime;
+  if (firstShoot && alt) {
+    elapsed = minShootPsDelay * 0.5f;
+    firstShoot = false;
+    lastShootPsTime = now - minShootPsDelay * 0.5f;
+  }
+  if (elapsed <= minShootPsDelay) return;
+  ++flashCount;
+  lastShootPsTime = now;
+  firstShoot = false;
+}
+
+void Weapon::DrawSelected(engine::PhysicsDebugDraw& draw) const {
+  if (!engine::App::Authoring()) return;
+  const engine::Transform* muzzle = shootOrigin.TryGet();
+  if (!muzzle) return;
+  draw.Line(muzzle->Position(), muzzle->Position() + muzzle->Forward() * kAuthoringLineLength,
+            engine::Colour(1.0f, 0.0f, 0.0f, 1.0f));
+}
+
+ENGINE_FIELDS(Weapon, CoreBehaviour) {
+  constexpr auto runtime = engine::FieldFlags::Runtime;
+  t.Field("minShootPsDelay", &Weapon::minShootPsDelay);
+  t.Field("useLaser", &Weapon::useLaser);
+  t.Field("shootOrigin", &Weapon::shootOrigin);
+  t.Field("alt", &Weapon::alt);
+  t.Field("IsShooting", &Weapon::isShooting, runtime);
+  t.Field("lastShootTime", &Weapon::lastShootTime, runtime);
+  t.Field("lastShootPsTime", &Weapon::lastShootPsTime, runtime);
+  t.Field("firstShoot", &Weapon::firstShoot, runtime);
+}
