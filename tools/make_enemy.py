@@ -2,8 +2,8 @@
 """Writes the enemy character template (assets/templates/Enemy.template.json) from the table below,
 and the same character as the game test fixture (tests/fixtures/game/templates/Enemy.template.json).
 
-The character is a puppet of seven rigid parts, siblings under the root so that inflating one part
-(its uniform scale) does not swell the others. While alive the parts are kinematic and follow the
+The character is a puppet of seven rigid parts, siblings under the root, each a rounded mesh whose
+blend shape 0 is its inflated look (the part's size), with a collider that grows with it. While alive the parts are kinematic and follow the
 root; the ragdoll switch makes them dynamic, held together by cone-twist joints. Every part is on
 the "Enemy" layer, where the rig's clear-way test looks for characters.
 
@@ -16,24 +16,32 @@ import re
 
 ENEMY_LAYER = 8
 
-# name: position, mass, collider, joined to (part, anchor in own space, twist axis), adjacency,
-#       speed ratio
+# name: centre, mass, shape (sphere radius | capsule radius and height), joined to (part, anchor
+#       in own space, twist axis), adjacency, speed ratio, colour
+SKIN = (1.0, 0.84, 0.7, 1)
+SHIRT = (1.0, 0.55, 0.47, 1)
+TROUSERS = (0.46, 0.6, 0.95, 1)
 PARTS = {
     "BottomBody": ((0, 0.9, 0), 3.0, ("sphere", 0.2), None,
-                   ["TopBody", "LeftLeg", "RightLeg"], 1.0),
-    "TopBody": ((0, 1.25, 0), 3.0, ("capsule", 0.24, 0.62, (0, 0, 0)), ("BottomBody", (0, -0.3, 0), (0, 1, 0)),
-                ["Head", "LeftArm", "RightArm", "BottomBody"], 1.0),
+                   ["TopBody", "LeftLeg", "RightLeg"], 1.0, TROUSERS),
+    "TopBody": ((0, 1.25, 0), 3.0, ("capsule", 0.24, 0.62), ("BottomBody", (0, -0.3, 0), (0, 1, 0)),
+                ["Head", "LeftArm", "RightArm", "BottomBody"], 1.0, SHIRT),
     "Head": ((0, 1.72, 0), 1.5, ("sphere", 0.22), ("TopBody", (0, -0.2, 0), (0, 1, 0)),
-             ["TopBody"], 1.2),
-    "LeftArm": ((-0.36, 1.42, 0), 1.0, ("capsule", 0.085, 0.6, (0, -0.24, 0)),
-                ("TopBody", (0, 0, 0), (0, -1, 0)), ["TopBody"], 1.4),
-    "RightArm": ((0.36, 1.42, 0), 1.0, ("capsule", 0.085, 0.6, (0, -0.24, 0)),
-                 ("TopBody", (0, 0, 0), (0, -1, 0)), ["TopBody"], 1.4),
-    "LeftLeg": ((-0.12, 0.8, 0), 2.0, ("capsule", 0.1, 0.8, (0, -0.38, 0)),
-                ("BottomBody", (0, 0, 0), (0, -1, 0)), ["BottomBody"], 1.2),
-    "RightLeg": ((0.12, 0.8, 0), 2.0, ("capsule", 0.1, 0.8, (0, -0.38, 0)),
-                 ("BottomBody", (0, 0, 0), (0, -1, 0)), ["BottomBody"], 1.2),
+             ["TopBody"], 1.2, SKIN),
+    "LeftArm": ((-0.36, 1.18, 0), 1.0, ("capsule", 0.085, 0.6),
+                ("TopBody", (0, 0.24, 0), (0, -1, 0)), ["TopBody"], 1.4, SHIRT),
+    "RightArm": ((0.36, 1.18, 0), 1.0, ("capsule", 0.085, 0.6),
+                 ("TopBody", (0, 0.24, 0), (0, -1, 0)), ["TopBody"], 1.4, SHIRT),
+    "LeftLeg": ((-0.12, 0.42, 0), 2.0, ("capsule", 0.1, 0.8),
+                ("BottomBody", (0, 0.38, 0), (0, -1, 0)), ["BottomBody"], 1.2, TROUSERS),
+    "RightLeg": ((0.12, 0.42, 0), 2.0, ("capsule", 0.1, 0.8),
+                 ("BottomBody", (0, 0.38, 0), (0, -1, 0)), ["BottomBody"], 1.2, TROUSERS),
 }
+
+# How far a part swells past its rounded form when fully inflated, as a fraction of its radius.
+SWELL = 0.9
+# Primitive kinds of the engine's procedural meshes.
+SPHERE, CAPSULE = 2, 3
 
 # AI field of each part.
 FIELDS = {"LeftLeg": "leftLeg", "RightLeg": "rightLeg", "LeftArm": "leftArm",
@@ -54,27 +62,36 @@ def vec(v):
 def ids(index):
     base = 100 * (index + 1)
     return {"object": base, "target": base + 1, "body": base + 2, "collider": base + 3,
-            "joint": base + 4}
+            "joint": base + 4, "mesh": base + 5, "scale": base + 6}
 
 
 def part(index, name, row, all_ids):
-    position, mass, collider, joint, adjacent, speed = row
+    position, mass, shape, joint, adjacent, speed, colour = row
     own = all_ids[name]
-    if collider[0] == "sphere":
-        shape = {"type": "SphereCollider", "id": own["collider"], "radius": num(collider[1])}
+    radius = shape[1]
+    if shape[0] == "sphere":
+        collider = {"type": "SphereCollider", "id": own["collider"], "radius": num(radius)}
+        primitive = {"kind": SPHERE, "radius": num(radius), "segments": 16, "swell": SWELL}
     else:
-        shape = {"type": "CapsuleCollider", "id": own["collider"], "center": vec(collider[3]),
-                 "radius": num(collider[1]), "height": num(collider[2])}
+        collider = {"type": "CapsuleCollider", "id": own["collider"], "radius": num(radius),
+                    "height": num(shape[2])}
+        primitive = {"kind": CAPSULE, "radius": num(radius), "height": num(shape[2]),
+                     "segments": 12, "swell": SWELL}
     components = [
+        {"type": "SkinnedMesh", "id": own["mesh"], "primitive": primitive,
+         "colour": list(colour)},
         {"type": "HitTarget", "id": own["target"], "ratioSpeedSizeUp": num(speed),
-         "maxScale": 2, "minScaleDown": 1, "balloonDir": {"ref": BALLOON},
+         "scaleCollider": {"ref": own["scale"]}, "maxScale": 100, "minScaleDown": 40,
+         "visual": {"ref": own["mesh"]}, "balloonDir": {"ref": BALLOON},
          "vibrationOnHit": True, "vibrationOnDeath": name in ("Head", "TopBody"),
          "deathVibrationType": 1,
          "adjacentHitTarget": [{"ref": all_ids[a]["target"]} for a in adjacent],
          "ai": {"ref": AI}},
         {"type": "RigidBody", "id": own["body"], "mass": num(mass), "kinematic": True,
          "drag": 0.6, "angularDrag": 1.5},
-        shape,
+        collider,
+        {"type": "ScaleCollider", "id": own["scale"], "colliderToUp": {"ref": own["collider"]},
+         "maxSize": [round(radius * (1 + SWELL), 4)] * 3},
     ]
     if joint:
         other, anchor, axis = joint

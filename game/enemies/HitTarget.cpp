@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/SkinnedMesh.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -15,11 +16,15 @@
 using Varn::LumoToolkit::Vibration::VibrationManager;
 
 float HitTarget::Size() const {
+  if (const engine::SkinnedMesh* mesh = visual.TryGet()) return mesh->ShapeWeight(0);
   return GetTransform().LocalScale().x;
 }
 
 void HitTarget::SetSize(float size) {
-  GetTransform().SetLocalScale(engine::Vec3(size));
+  if (engine::SkinnedMesh* mesh = visual.TryGet())
+    mesh->SetShapeWeight(0, size);
+  else
+    GetTransform().SetLocalScale(engine::Vec3(size));
 }
 
 float HitTarget::RatioOf(float size) const {
@@ -154,6 +159,7 @@ ENGINE_FIELDS(HitTarget, CoreBehaviour) {
   t.Field("link", &HitTarget::link);
   t.Field("maxScale", &HitTarget::maxScale);
   t.Field("minScaleDown", &HitTarget::minScaleDown);
+  t.Field("visual", &HitTarget::visual);
   t.Field("balloonDir", &HitTarget::balloonDir);
   t.Field("vibrationOnHit", &HitTarget::vibrationOnHit);
   t.Field("vibrationOnDeath", &HitTarget::vibrationOnDeath);

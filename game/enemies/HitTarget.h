@@ -10,7 +10,8 @@
 
 namespace engine {
 class RigidBody;
-}
+class SkinnedMesh;
+}  // namespace engine
 
 class AI;
 class BalloonDir;
@@ -38,6 +39,9 @@ class HitTarget : public CoreBehaviour {
   int maxScale = 10;
   /// Lowest size deflation can bring the part to.
   int minScaleDown = 10;
+  /// When set, the size is the weight (0–100) of its blend shape 0, the inflated look; when
+  /// empty, the uniform local scale of the part's object.
+  engine::Ref<engine::SkinnedMesh> visual;
   /// The drift of the body this part belongs to.
   engine::Ref<BalloonDir> balloonDir;
   /// A SMALL vibration on every inflating hit.
@@ -59,7 +63,7 @@ class HitTarget : public CoreBehaviour {
   void SetDead(bool isDead) { dead = isDead; }
   /// Inflation fraction, 0–1.
   float Ratio() const { return ratio; }
-  /// The current size: the uniform local scale.
+  /// The current size: the blend weight of `visual`, else the uniform local scale.
   float Size() const;
   /// This part carries the drift of its body.
   bool IsDirMajor() const { return isDirMajor; }
@@ -86,8 +90,7 @@ class HitTarget : public CoreBehaviour {
   void RecursiveTree(HitTarget* hitTarget, int weight);
   bool weightToFrowUp(int id) const;
   float RatioOf(float size) const;
-  /// Whether the size is a skinned mesh's blend weight (not yet: the uniform scale).
-  bool HasVisual() const { return false; }
+  bool HasVisual() const { return static_cast<bool>(visual); }
 
   bool dead = false;
   engine::Ref<engine::RigidBody> body;

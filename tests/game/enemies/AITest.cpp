@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim/SkinnedMesh.h"
 #include "engine/assets/Clone.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -106,6 +107,20 @@ TEST_F(AITest, TheDeathTestsAndTheMostInflatedPart) {
     EXPECT_EQ(enemy->HitTargetMax()->Owner().name, c.major);
     EXPECT_TRUE(enemy->HitTargetMax()->IsDirMajor());
   }
+}
+
+TEST_F(AITest, PartsInflateTheirMeshOnlyWhileTheirCharacterIsCurrent) {
+  def->targetDef.speedScaleUp = 40.0f;
+  runtime.Frame();  // a hit outside a step reads the frame's 0.25 s
+  AI* enemy = engine::Clone(def->targetDef.dollPrefab.Get(), dynamic);
+  HitTarget& head = *enemy->head;
+  head.OnHit(1, false);
+  EXPECT_EQ(head.Size(), 0.0f);
+  enemy->ActiveAI(true);
+  head.OnHit(1, false);  // 40 × 0.25 × the head's own factor of 1.2
+  EXPECT_FLOAT_EQ(head.visual->ShapeWeight(0), 12.0f);
+  EXPECT_FLOAT_EQ(head.Ratio(), 0.12f);
+  EXPECT_EQ(head.GetTransform().LocalScale(), Vec3(1));
 }
 
 TEST_F(AITest, ArmsHeadAndBodyBringLowGravityAndLegsNever) {
