@@ -1,5 +1,6 @@
 #include "app/Launcher.h"
 
+#include "app/AutopilotRun.h"
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
 #include "app/LevelCommand.h"
@@ -51,6 +52,7 @@ int Launch(const LaunchOptions& options) {
     case LaunchOptions::Mode::Play:
       break;
   }
+  if (options.autopilot) return PlayAutopilot(options);
   return PlayHeadless(options);
 }
 
