@@ -18,11 +18,13 @@
 namespace app {
 namespace {
 
-// Settings every mode shares: content and data folders, authoring mode, the shared seed.
+// Settings every mode shares: content and data folders, authoring mode (--editor), whether a
+// live scene plays (every mode but checking content), the shared seed.
 void ApplyCommonOptions(const LaunchOptions& options) {
   if (!options.assetsDir.empty()) engine::AssetDatabase::SetSharedRoot(options.assetsDir);
   if (!options.dataDir.empty()) engine::App::SetDataFolder(options.dataDir);
   engine::App::SetAuthoring(options.editor);
+  engine::App::SetPlaying(options.mode != LaunchOptions::Mode::Validate);
   if (options.seed) engine::Random::Seed(*options.seed);
   if (options.androidSdk) engine::NativeBridge::Settings().sdkInt = *options.androidSdk;
 }

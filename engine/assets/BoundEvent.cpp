@@ -52,7 +52,21 @@ std::string BoundEventBase::CheckBinding(const EventBinding& binding) const {
   return {};
 }
 
-void BoundEventBase::InvokeBindings(const MethodArg& eventArg) const {
+BoundEventBase::~BoundEventBase() {
+  for (Frame* frame = frames_; frame; frame = frame->outer) frame->gone = true;
+}
+
+bool BoundEventBase::InvokeBindings(const MethodArg& eventArg) const {
+  Frame frame;
+  frame.outer = frames_;
+  frames_ = &frame;
+  struct FrameGuard {
+    const BoundEventBase* event;
+    Frame& frame;
+    ~FrameGuard() {
+      if (!frame.gone) event->frames_ = frame.outer;
+    }
+  } guard{this, frame};
   // Indexing, not iterating: a bound method may change this event's bindings.
   for (std::size_t i = 0; i < bindings_.size(); ++i) {
     const EventBinding& binding = bindings_[i];
@@ -71,7 +85,9 @@ void BoundEventBase::InvokeBindings(const MethodArg& eventArg) const {
     }
     Component* target = binding.target.TryGet();
     method->Invoke(type->Cast(target), arg);
+    if (frame.gone) return false;
   }
+  return true;
 }
 
 }  // namespace engine

@@ -27,6 +27,7 @@ class BoundEventBase {
   explicit BoundEventBase(ParamKind eventArg) : eventArg_(eventArg) {}
   BoundEventBase(const BoundEventBase&) = delete;
   BoundEventBase& operator=(const BoundEventBase&) = delete;
+  ~BoundEventBase();
 
   /// The authored bindings, in call order.
   const std::vector<EventBinding>& Bindings() const { return bindings_; }
@@ -43,12 +44,20 @@ class BoundEventBase {
 
  protected:
   /// Calls every binding in order; `eventArg` is the event's first argument when it has a
-  /// bindable kind. A binding that cannot be called is skipped with a warning.
-  void InvokeBindings(const MethodArg& eventArg) const;
+  /// bindable kind. A binding that cannot be called is skipped with a warning. Returns false
+  /// when a bound method destroyed the event, which must not be touched then.
+  bool InvokeBindings(const MethodArg& eventArg) const;
 
  private:
+  // One running InvokeBindings, on its caller's stack.
+  struct Frame {
+    Frame* outer = nullptr;
+    bool gone = false;
+  };
+
   std::vector<EventBinding> bindings_;
   ParamKind eventArg_;
+  mutable Frame* frames_ = nullptr;
 };
 
 namespace detail {
@@ -85,11 +94,13 @@ class BoundEvent : public BoundEventBase {
   /// The run-time listeners as a plain Event (for ScopedListener).
   Event<Args...>& Listeners() { return event_; }
 
-  /// Calls the run-time listeners, then the bindings.
-  void Invoke(Args... args) {
-    event_.Invoke(args...);
-    if (Bindings().empty()) return;
-    InvokeBindings(FirstArg(args...));
+  /// Calls the run-time listeners, then the bindings. A listener or bound method may destroy the
+  /// event (or its owner): the invocation ends there and returns false, and the caller must not
+  /// touch the event again.
+  bool Invoke(Args... args) {
+    if (!event_.Invoke(args...)) return false;
+    if (Bindings().empty()) return true;
+    return InvokeBindings(FirstArg(args...));
   }
 
  private:

@@ -12,7 +12,8 @@ class Clock {
   double Now() const { return inStep_ ? stepNow_ : frameNow_; }
   /// Scaled game seconds at the frame's start, wherever it is read.
   double FrameNow() const { return frameNow_; }
-  /// The frame's scaled delta in seconds; inside OnStep, the step length.
+  /// The frame's scaled delta in seconds, at most max(maxStepTime, stepLength); inside OnStep,
+  /// the step length.
   float Delta() const { return inStep_ ? stepLength : frameDelta_; }
   /// Unscaled seconds since the runtime started, at the frame's start.
   double RealNow() const { return realNow_; }
@@ -27,7 +28,8 @@ class Clock {
   float scale = 1.0f;
   /// Physics step length in seconds (default 0.02); 0 or less runs no steps.
   float stepLength = 0.02f;
-  /// Most scaled seconds of steps run in one frame (at least one step); the rest is dropped.
+  /// Longest scaled frame delta in seconds (at least one step): a longer frame counts as this
+  /// long, so one frame runs this much step time plus what was left of a step before.
   float maxStepTime = 0.25f;
 
   /// The clock of the current runtime (see Runtime::Current); throws without one.

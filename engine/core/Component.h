@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -9,6 +10,11 @@
 namespace engine {
 
 class SceneObject;
+class Component;
+namespace detail {
+template <class T>
+struct CallProbe;
+}
 class Transform;
 class Runtime;
 class Clock;
@@ -75,8 +81,9 @@ class Component : public Object {
 
   const std::string& DisplayName() const override;
 
-  // The lifecycle calls, made by the runtime only. Overrides stay public: the runtime reads
-  // which ones a type overrides from their member types.
+ protected:
+  // The lifecycle calls, made by the runtime only (see the class comment). Overrides may be
+  // public, protected or final; the runtime finds which ones a type overrides on its own.
   virtual void OnCreate() {}
   virtual void OnEnabled() {}
   virtual void OnStart() {}
@@ -92,6 +99,8 @@ class Component : public Object {
   friend class Lifecycle;
   friend struct detail::RoutineRoot;
   friend class RoutineScheduler;
+  template <class T>
+  friend struct detail::CallProbe;
 
   SceneObject* owner_ = nullptr;
   std::uint32_t calls_ = 0;
@@ -107,16 +116,27 @@ class Component : public Object {
 
 namespace detail {
 
+/// Reads which calls T overrides from the types of its member functions. Deriving from T
+/// reaches overrides T keeps protected; a final T is read directly (its overrides must then be
+/// public or inherited).
+template <class T>
+struct CallProbe : std::conditional_t<std::is_final_v<T>, Component, T> {
+  using Reader = std::conditional_t<std::is_final_v<T>, T, CallProbe>;
+  static constexpr std::uint32_t Calls() {
+    using Base = void (Component::*)();
+    std::uint32_t calls = 0;
+    if constexpr (!std::is_same_v<decltype(&Reader::OnStart), Base>) calls |= kCallStart;
+    if constexpr (!std::is_same_v<decltype(&Reader::OnStep), Base>) calls |= kCallStep;
+    if constexpr (!std::is_same_v<decltype(&Reader::OnFrame), Base>) calls |= kCallFrame;
+    if constexpr (!std::is_same_v<decltype(&Reader::OnAfterFrame), Base>) calls |= kCallAfterFrame;
+    return calls;
+  }
+};
+
 /// Which calls T overrides, worked out from its member function types.
 template <class T>
 constexpr std::uint32_t CallsOf() {
-  std::uint32_t calls = 0;
-  if constexpr (!std::is_same_v<decltype(&T::OnStart), void (Component::*)()>) calls |= kCallStart;
-  if constexpr (!std::is_same_v<decltype(&T::OnStep), void (Component::*)()>) calls |= kCallStep;
-  if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) calls |= kCallFrame;
-  if constexpr (!std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>)
-    calls |= kCallAfterFrame;
-  return calls;
+  return CallProbe<T>::Calls();
 }
 
 }  // namespace detail

@@ -22,6 +22,16 @@ class Event {
   Event() = default;
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
+  ~Event() {
+    // Destroyed by one of its own listeners: tell the running invocations, and keep the
+    // callables alive until the outermost one is over (the listener running now still runs).
+    Frame* outermost = nullptr;
+    for (Frame* frame = frames_; frame; frame = frame->outer) {
+      frame->gone = true;
+      outermost = frame;
+    }
+    if (outermost) outermost->orphans = std::move(listeners_);
+  }
 
   /// Adds a listener; keep the id to remove it.
   template <class F>
@@ -41,25 +51,35 @@ class Event {
         break;
       }
     }
-    if (depth_ == 0) Compact();
+    if (!frames_) Compact();
   }
 
-  /// Calls every listener present when the call began and not removed since.
-  void Invoke(Args... args) {
-    const std::size_t count = listeners_.size();
-    ++depth_;
-    struct DepthGuard {
+  /// Calls every listener present when the call began and not removed since. A listener may
+  /// destroy the event (or its owner): the invocation ends after that listener and returns
+  /// false, and the caller must not touch the event again.
+  bool Invoke(Args... args) {
+    Frame frame;
+    frame.outer = frames_;
+    frames_ = &frame;
+    struct FrameGuard {
       Event* event;
-      ~DepthGuard() {
-        if (--event->depth_ == 0) event->Compact();
+      Frame& frame;
+      ~FrameGuard() {
+        if (frame.gone) return;
+        event->frames_ = frame.outer;
+        if (!event->frames_) event->Compact();
       }
-    } guard{this};
+    } guard{this, frame};
+    const std::size_t count = listeners_.size();
     for (std::size_t i = 0; i < count; ++i) {
       // Entries live in their own nodes, so a listener added meanwhile moves no callable; the
       // vector itself is read afresh every time.
       Listener& listener = *listeners_[i];
-      if (listener.id != 0) listener.callback(args...);
+      if (listener.id == 0) continue;
+      listener.callback(args...);
+      if (frame.gone) return false;
     }
+    return true;
   }
 
   /// Whether any listener is registered.
@@ -81,13 +101,19 @@ class Event {
   void Clear() {
     for (auto& listener : listeners_) listener->id = 0;
     needsCompaction_ = true;
-    if (depth_ == 0) Compact();
+    if (!frames_) Compact();
   }
 
  private:
   struct Listener {
     ListenerId id;
     Callback callback;
+  };
+  // One running invocation, on its caller's stack.
+  struct Frame {
+    Frame* outer = nullptr;
+    bool gone = false;
+    std::vector<std::unique_ptr<Listener>> orphans;
   };
 
   void Compact() {
@@ -98,7 +124,7 @@ class Event {
 
   std::vector<std::unique_ptr<Listener>> listeners_;
   ListenerId nextId_ = 0;
-  int depth_ = 0;
+  Frame* frames_ = nullptr;  // innermost running invocation
   bool needsCompaction_ = false;
 };
 

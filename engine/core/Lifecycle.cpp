@@ -28,10 +28,11 @@ void Lifecycle::Enable(Component& c) {
 }
 
 void Lifecycle::Disable(Component& c) {
+  // Routines go even when OnEnabled never ran: OnCreate may have started some.
+  c.StopRoutines();
   if (!c.enabledCalled_) return;
   c.enabledCalled_ = false;
   if (Runtime* runtime = c.owner_->scene_->GetRuntime()) runtime->Unregister(c);
-  c.StopRoutines();
   Guarded(c, "OnDisabled", [&] { c.OnDisabled(); });
 }
 
@@ -46,27 +47,69 @@ void Lifecycle::CreateAndEnable(Component& c) {
     Enable(c);
 }
 
+// Callbacks made during a walk may move, switch or destroy any part of the tree, so walks go
+// over a snapshot of the components (as links, which tell when one has gone) and check each
+// one's state again when its turn comes. Nested walks stack their snapshots on the same list,
+// which grows once and is then reused.
+class Lifecycle::Snapshot {
+ public:
+  Snapshot(SceneObject& root, bool withInactive) : base_(Links().size()) {
+    Collect(root, withInactive);
+    end_ = Links().size();
+  }
+  ~Snapshot() {
+    auto& links = Links();
+    for (std::size_t i = base_; i < end_; ++i) detail::Release(links[i]);
+    links.resize(base_);
+  }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+
+  /// Calls `f` on every component of the snapshot that still exists, in walk order.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (std::size_t i = base_; i < end_; ++i)
+      if (Object* target = Links()[i]->target) f(static_cast<Component&>(*target));
+  }
+
+ private:
+  static std::vector<detail::ObjectLink*>& Links() {
+    static std::vector<detail::ObjectLink*> links = [] {
+      std::vector<detail::ObjectLink*> v;
+      v.reserve(1024);
+      return v;
+    }();
+    return links;
+  }
+  // Depth-first, parent before children, components before children.
+  static void Collect(const SceneObject& object, bool withInactive) {
+    auto& links = Links();
+    for (const auto& c : object.components_) {
+      detail::ObjectLink* link = c->Link();
+      detail::Retain(link);
+      links.push_back(link);
+    }
+    for (const auto& child : object.children_)
+      if (withInactive || child->activeSelf_) Collect(*child, withInactive);
+  }
+
+  std::size_t base_;
+  std::size_t end_ = 0;
+};
+
 void Lifecycle::Activated(SceneObject& object) {
   if (!object.activeInHierarchy_ || object.dying_) return;
-  // Callbacks may add components or children, or switch this object off again: re-read sizes
-  // and flags at every turn.
-  for (std::size_t i = 0; i < object.components_.size(); ++i) {
-    if (!object.activeInHierarchy_) return;
-    CreateAndEnable(*object.components_[i]);
-  }
-  for (std::size_t i = 0; i < object.children_.size(); ++i) {
-    if (!object.activeInHierarchy_) return;
-    SceneObject& child = *object.children_[i];
-    if (child.activeSelf_) Activated(child);
-  }
+  const Snapshot snapshot(object, false);
+  snapshot.ForEach([](Component& c) {
+    if (c.owner_->activeInHierarchy_) CreateAndEnable(c);
+  });
 }
 
 void Lifecycle::Deactivated(SceneObject& object) {
-  for (std::size_t i = 0; i < object.components_.size(); ++i) Disable(*object.components_[i]);
-  for (std::size_t i = 0; i < object.children_.size(); ++i) {
-    SceneObject& child = *object.children_[i];
-    if (child.activeSelf_ && !child.activeInHierarchy_) Deactivated(child);
-  }
+  const Snapshot snapshot(object, false);
+  snapshot.ForEach([](Component& c) {
+    if (!c.owner_->activeInHierarchy_) Disable(c);
+  });
 }
 
 void Lifecycle::Attached(Component& component) {
@@ -87,20 +130,19 @@ void Lifecycle::MarkDying(SceneObject& object) {
 }
 
 void Lifecycle::DisableBelow(SceneObject& object) {
-  for (std::size_t i = 0; i < object.components_.size(); ++i) Disable(*object.components_[i]);
-  for (std::size_t i = 0; i < object.children_.size(); ++i) DisableBelow(*object.children_[i]);
+  const Snapshot snapshot(object, true);
+  snapshot.ForEach([](Component& c) { Disable(c); });
 }
 
 void Lifecycle::DestroyedBelow(SceneObject& object) {
-  for (std::size_t i = 0; i < object.components_.size(); ++i) {
-    Component& c = *object.components_[i];
+  const Snapshot snapshot(object, true);
+  snapshot.ForEach([](Component& c) {
     c.StopRoutines();
     if (c.created_ && !c.destroyedCalled_) {
       c.destroyedCalled_ = true;
       Guarded(c, "OnDestroyed", [&] { c.OnDestroyed(); });
     }
-  }
-  for (std::size_t i = 0; i < object.children_.size(); ++i) DestroyedBelow(*object.children_[i]);
+  });
 }
 
 void Lifecycle::DestroyObject(SceneObject& object) {

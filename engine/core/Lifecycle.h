@@ -34,6 +34,7 @@ class Lifecycle {
   static void LogEscaped(Component& component, const char* callName, const char* what);
 
  private:
+  class Snapshot;
   static void Enable(Component& component);
   static void Disable(Component& component);
   static void CreateAndEnable(Component& component);

@@ -155,19 +155,22 @@ class Ref {
     return Ref<U>(dynamic_cast<U*>(TryGet()));
   }
 
-  /// Same target (both empty counts as the same).
+  /// Same live target, or neither has one: a destroyed target compares equal to null, to an
+  /// empty Ref and to any other Ref whose target is gone.
   template <class U>
   bool operator==(const Ref<U>& other) const {
-    return link_ == other.RawLink();
+    return Live(link_) ? link_ == other.RawLink() : !Live(other.RawLink());
   }
   bool operator==(const T* object) const {
-    return object ? link_ == static_cast<const Object*>(object)->Link() : link_ == nullptr;
+    return object ? Live(link_) && link_ == static_cast<const Object*>(object)->Link()
+                  : !Live(link_);
   }
-  bool operator==(std::nullptr_t) const { return !static_cast<bool>(*this); }
+  bool operator==(std::nullptr_t) const { return !Live(link_); }
 
   detail::ObjectLink* RawLink() const { return link_; }
 
  private:
+  static bool Live(const detail::ObjectLink* link) { return link && link->target; }
   static T* Cast(Object* object) {
     if constexpr (std::is_same_v<T, Object>) {
       return object;
@@ -179,10 +182,11 @@ class Ref {
   detail::ObjectLink* link_ = nullptr;
 };
 
-/// Marks `object` for destruction at the end of the current frame (at once outside a running
-/// runtime). Destroying twice is harmless.
+/// Marks `object` for destruction. On a live scene it goes at the end of the frame that is
+/// running, or of the next frame when called between frames; only in a dormant scene (no
+/// runtime) does it go at once. Destroying twice is harmless.
 void Destroy(Object* object);
-/// Destroys `object` at once (authoring mode, tests, pools' clearing).
+/// Destroys `object` at once (editing outside play, tests, pools' clearing).
 void DestroyNow(Object* object);
 
 }  // namespace engine

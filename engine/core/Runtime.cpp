@@ -163,9 +163,9 @@ void Runtime::RunList(int k, const char* callName) {
 void Runtime::RunSteps() {
   const double step = clock_.stepLength;
   if (!(step > 0.0)) return;
-  // A step longer than the cap still runs, once a frame at most.
-  const double cap = std::max(static_cast<double>(clock_.maxStepTime), step);
-  clock_.accumulator_ = std::min(clock_.accumulator_ + clock_.frameDelta_, cap);
+  // The frame's delta is already capped, so the accumulator only carries what is left of a
+  // step: the step clock trails the frame clock by less than one step, always.
+  clock_.accumulator_ += clock_.frameDelta_;
   while (clock_.accumulator_ + kStepSlack >= step) {
     clock_.accumulator_ -= step;
     clock_.stepNow_ += step;
@@ -192,7 +192,11 @@ void Runtime::Frame() {
   }
   clock_.frame_ += 1;
   clock_.realDelta_ = static_cast<float>(realDelta);
-  const double scaled = realDelta * std::max(0.0f, clock_.scale);
+  // A long frame (a hitch, a breakpoint) counts as the most step time a frame runs, so the
+  // frame clock and the step clock move together; a step longer than that still runs, once.
+  double scaled = realDelta * std::max(0.0f, clock_.scale);
+  scaled = std::min(scaled, std::max(static_cast<double>(clock_.maxStepTime),
+                                     static_cast<double>(clock_.stepLength)));
   clock_.frameDelta_ = static_cast<float>(scaled);
   clock_.frameNow_ += scaled;
 

@@ -686,8 +686,9 @@ void PhysicsWorld::PushCollider(Collider& collider) {
 void PhysicsWorld::Step(float stepLength) {
   SyncTransforms();
   if (stepLength > 0.0f) bullet_->World().stepSimulation(stepLength, 0, stepLength);
+  // The poses written back move whatever hangs below the dynamic bodies too (a kinematic
+  // part, say): the next sync looks for those, so the synced stamp stays where it was.
   WriteBack();
-  syncedStamp_ = Transform::LatestChangeStamp();
   tree_.Optimize();
   triggers_.Update(triggerColliders_, tree_);
   triggers_.Deliver();

@@ -71,7 +71,9 @@ class PhysicsWorld final : public RuntimeSystem {
   /// OverlapCapsule with the default query mask.
   [[nodiscard]] int OverlapCapsule(Vec3 p0, Vec3 p1, float radius, std::span<Collider*> results);
   /// The nearest collider on the ray from `origin` along `direction` within `maxDistance`
-  /// metres, into `hit`; false when there is none.
+  /// metres, into `hit`; false when there is none. A ray that starts inside a shape reports
+  /// that shape at distance 0, at the origin, with the normal against `direction` (Bullet's
+  /// own ray test would pass through it).
   [[nodiscard]] bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, Hit& hit,
                              std::uint32_t mask, QueryTriggers triggers = QueryTriggers::INCLUDE);
   /// Raycast with the default query mask.

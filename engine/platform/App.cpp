@@ -24,6 +24,7 @@ constexpr engine::Platform kBuildPlatform =
 
 struct AppState {
   bool authoring = false;
+  bool playing = true;
   engine::Platform platform = kBuildPlatform;
   std::filesystem::path dataFolder;  // empty until set or first resolved
   bool dataFolderChecked = false;    // creation tried for dataFolder
@@ -73,6 +74,13 @@ bool App::Authoring() {
 }
 void App::SetAuthoring(bool authoring) {
   State().authoring = authoring;
+}
+
+bool App::Playing() {
+  return State().playing;
+}
+void App::SetPlaying(bool playing) {
+  State().playing = playing;
 }
 
 engine::Platform App::Platform() {

@@ -16,9 +16,16 @@ enum class Platform { Linux, Android, Ios, Windows, MacOs };
 /// the setters inside an App::Scope, which puts everything back.
 class App {
  public:
-  /// True in the authoring environment (`--editor`).
+  /// True in the authoring environment (`--editor`): debug keys, drawing and authoring
+  /// commands. Says nothing about whether a scene plays; see Playing().
   static bool Authoring();
   static void SetAuthoring(bool authoring);
+
+  /// True while a live scene runs: every run of the game, authoring or not (default true).
+  /// False only where scenes are edited or checked without playing (`--validate`, tools);
+  /// pooling and deferred destruction follow it.
+  static bool Playing();
+  static void SetPlaying(bool playing);
 
   /// The platform the game runs on; the build's own by default.
   static engine::Platform Platform();

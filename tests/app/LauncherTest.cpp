@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "engine/platform/App.h"
+
 namespace {
 
 TEST(Launcher, ValidateExitsWith2OnBadContentAnd0WhenClean) {
@@ -39,6 +41,41 @@ TEST(Launcher, HeadlessPlayBuildsAndStartsALevel) {
   EXPECT_NE(printed.find("puffball (headless): level 1 with"), std::string::npos) << printed;
   EXPECT_NE(printed.find("frame     0: started"), std::string::npos) << printed;
   EXPECT_NE(printed.find("after 30 frames"), std::string::npos) << printed;
+}
+
+}  // namespace
+
+namespace {
+
+// Authoring and playing are set apart: an authoring run plays; checking content does not.
+TEST(Launcher, SetsAuthoringAndPlayingApart) {
+  struct Case {
+    app::LaunchOptions::Mode mode;
+    bool editor;
+    bool playing;
+  };
+  const Case cases[] = {
+      {app::LaunchOptions::Mode::Play, true, true},
+      {app::LaunchOptions::Mode::Play, false, true},
+      {app::LaunchOptions::Mode::Validate, true, false},
+  };
+  for (const Case& c : cases) {
+    engine::App::Scope scope;
+    app::LaunchOptions options;
+    options.mode = c.mode;
+    options.editor = c.editor;
+    options.headless = true;
+    options.frames = 1;
+    options.assetsDir = PUFFBALL_SOURCE_ASSETS;
+    options.dataDir = (std::filesystem::temp_directory_path() / "puffball-launcher-data").string();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::Launch(options), 0);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(engine::App::Authoring(), c.editor);
+    EXPECT_EQ(engine::App::Playing(), c.playing);
+  }
 }
 
 }  // namespace

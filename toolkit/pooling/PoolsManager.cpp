@@ -3,12 +3,13 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/App.h"
 
 namespace Varn::LumoToolkit::Pooling {
 
 bool PoolsManager::InPlay() {
-  const engine::Runtime* runtime = engine::Runtime::Current();
-  return runtime && !runtime->Authoring();
+  // Playing, not authoring: an authoring run that plays pools like any other.
+  return engine::App::Playing() && engine::Runtime::Current();
 }
 
 engine::Component* PoolsManager::Counterpart(const engine::Component& original,

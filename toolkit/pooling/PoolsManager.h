@@ -23,8 +23,8 @@ namespace Varn::LumoToolkit::Pooling {
 /// keyed by the instance id of its scene object; copies released to it wait inactive under
 /// poolsContainer and are handed out again oldest-released first. The static entry points
 /// fall back to plain copying and destruction when there is no manager, the template is not
-/// pooled or the runtime is in authoring mode, so callers need not know whether pooling is in
-/// force. The manager owns every copy its pools made.
+/// pooled or no scene is playing (App::Playing), so callers need not know whether pooling is
+/// in force. The manager owns every copy its pools made.
 class PoolsManager : public UniqueInstance<PoolsManager> {
   ENGINE_TYPE(PoolsManager)
 
@@ -51,7 +51,7 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
                               bool startActive = false);
 
   /// Gives `obj` back to its pool, or destroys it when it is not a pooled copy or there is no
-  /// manager (at the end of the frame in play, at once in authoring mode).
+  /// manager (at the end of the frame in play, at once when editing outside play).
   static void ReleaseObject(engine::SceneObject* obj);
   /// Gives a known pooled copy back, or destroys its object at the end of the frame.
   static void ReleasePooledObject(PooledObject* pooledObject);
@@ -90,6 +90,7 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
   /// Destroys every copy of every pool; the pools stay registered.
   void Clear();
 
+  /// Whether a scene plays (App::Playing) in a runtime: pools are used only then.
   static bool InPlay();
   static engine::SceneObject* ObjectOf(engine::Transform* transform) {
     return transform ? &transform->Owner() : nullptr;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -45,8 +48,9 @@ TEST(Clock, StepsFollowTheAccumulatedScaledTime) {
       {0.01, 0.02f, 1, 1000, 500, {0, 1, 0, 1}},
       {0.1, 0.02f, 0.5f, 100, 250, {2, 3, 2, 3}},
       {1.0 / 60, 0.02f, 0, 600, 0, {0, 0, 0}},
-      {1.0, 0.02f, 1, 10, 120, {12, 12, 12}},  // at most 0.25 s of steps in a frame
-      {0.5, 0.3f, 1, 10, 10, {1, 1, 1}},       // a step longer than that still runs
+      // A long frame counts as 0.25 s; what is left of a step carries to the next frame.
+      {1.0, 0.02f, 1, 10, 125, {12, 13, 12, 13}},
+      {0.5, 0.3f, 1, 10, 10, {1, 1, 1}},  // a step longer than the cap still runs
   };
   for (const StepCase& c : cases) {
     SCOPED_TRACE(::testing::Message()
@@ -54,16 +58,35 @@ TEST(Clock, StepsFollowTheAccumulatedScaledTime) {
     engine::Runtime runtime({.fixedFrameDelta = c.frameDelta});
     runtime.GetClock().stepLength = c.stepLength;
     runtime.GetClock().scale = c.scale;
+    const engine::Clock& clock = runtime.GetClock();
+    const double cap = std::max(clock.maxStepTime, clock.stepLength);
     auto* counter = engine::SceneObject::Create()->Add<StepCounter>();
     std::vector<int> first;
     for (int frame = 0; frame < c.frames; ++frame) {
       const int before = counter->steps;
       runtime.Frame();
       if (first.size() < c.firstFrames.size()) first.push_back(counter->steps - before);
+      // The frame clock and the step clock never drift more than a step apart.
+      ASSERT_LE(clock.Delta(), cap + 1e-6);
+      if (counter->steps > 0) {
+        ASSERT_GE(clock.FrameNow() - counter->lastNow, -1e-6) << "frame " << frame;
+        ASSERT_LT(clock.FrameNow() - counter->lastNow, c.stepLength + 1e-6) << "frame " << frame;
+      }
     }
     EXPECT_EQ(first, c.firstFrames);
     EXPECT_EQ(counter->steps, c.totalSteps);
   }
+}
+
+TEST(Clock, ALongRealFrameCountsAsTheMostStepTimeOfAFrame) {
+  engine::Runtime runtime({.fixedFrameDelta = 0.0});
+  runtime.Frame();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  runtime.Frame();
+  const engine::Clock& clock = runtime.GetClock();
+  EXPECT_GE(clock.RealDelta(), 0.3f);
+  EXPECT_FLOAT_EQ(clock.Delta(), clock.maxStepTime);
+  EXPECT_DOUBLE_EQ(clock.FrameNow(), clock.maxStepTime);
 }
 
 TEST(Clock, ScaledTimeStopsAtScaleZeroWhileRealTimeRuns) {

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/assets/BoundEvent.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 
 namespace {
 
@@ -100,6 +105,50 @@ TEST(Event, ScopedListenerRemovesItselfWhenItGoes) {
   event.Invoke(0);
   EXPECT_EQ(self, nullptr);
   EXPECT_FALSE(event.HasListeners());
+}
+
+}  // namespace
+
+namespace {
+
+// Holds an event, as game components do; its listeners may destroy it.
+template <class E>
+class Announcer : public engine::Component {
+ public:
+  E said;
+};
+
+// A listener that destroys the event's owner at once ends the invocation there, safely (the
+// listener that is running finishes; nothing later is called; nothing freed is touched).
+template <class E>
+void CheckOwnerDestroyedDuringInvoke(bool nested) {
+  engine::Runtime runtime;
+  engine::SceneObject* owner = engine::SceneObject::Create("owner");
+  auto* announcer = owner->Add<Announcer<E>>();
+  Trace trace;
+  bool inner = false;
+  announcer->said.Add([&, announcer, owner](int n) {
+    if (nested && !std::exchange(inner, true)) announcer->said.Invoke(n + 1);
+    trace.push_back("first" + std::to_string(n));
+  });
+  announcer->said.Add([&, owner](int n) {
+    trace.push_back("second" + std::to_string(n));
+    engine::DestroyNow(owner);
+    trace.push_back("still running");
+  });
+  announcer->said.Add([&](int n) { trace.push_back("third" + std::to_string(n)); });
+  announcer->said.Invoke(1);
+  EXPECT_EQ(trace, nested ? (Trace{"first2", "second2", "still running", "first1"})
+                          : (Trace{"first1", "second1", "still running"}));
+  EXPECT_EQ(runtime.GetScene().RootCount(), 0);
+}
+
+TEST(Event, AListenerMayDestroyTheEventsOwner) {
+  for (bool nested : {false, true}) {
+    SCOPED_TRACE(nested ? "nested invocation" : "one invocation");
+    CheckOwnerDestroyedDuringInvoke<engine::Event<int>>(nested);
+    CheckOwnerDestroyedDuringInvoke<engine::BoundEvent<int>>(nested);
+  }
 }
 
 }  // namespace

@@ -321,3 +321,148 @@ TEST(Lifecycle, AnExceptionIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// P (inactive at first) with three children A, B, C; each object holds a recorder named after
+// it in lower case.
+struct Siblings {
+  Siblings() {
+    runtime.GetClock().stepLength = 1000.0f;
+    P = SceneObject::Create("P", nullptr, false);
+    for (const char* tag : {"a", "b", "c"}) {
+      SceneObject* child = SceneObject::Create(std::string(1, char(std::toupper(*tag))), P);
+      kids.push_back(child);
+      recorders.push_back(child->Add<CallRecorder>(log, tag));
+    }
+  }
+  CallLog log;
+  engine::Runtime runtime;
+  SceneObject* P;
+  std::vector<SceneObject*> kids;
+  std::vector<CallRecorder*> recorders;
+};
+
+// Whatever a callback does to the tree while an activation or a deactivation walks it, every
+// object ends in the state its flags say, each call made once, and only active components get
+// per-frame calls.
+TEST(Lifecycle, WalksHoldWhenCallbacksChangeTheTree) {
+  struct Case {
+    const char* name;
+    bool deactivate;   // walk a deactivation of P (after activating it) instead of an activation
+    int hookOn;        // the child whose call acts
+    const char* call;  // OnEnabled or OnDisabled
+    std::function<void(Siblings&)> act;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"A moves B to the root", false, 0, "OnEnabled",
+       [](Siblings& s) { s.kids[1]->SetParent(nullptr); },
+       "a.OnCreate a.OnEnabled b.OnCreate b.OnEnabled c.OnCreate c.OnEnabled"},
+      {"B moves A away", false, 1, "OnEnabled", [](Siblings& s) { s.kids[0]->SetParent(nullptr); },
+       "a.OnCreate a.OnEnabled b.OnCreate b.OnEnabled c.OnCreate c.OnEnabled"},
+      {"B destroys A at once", false, 1, "OnEnabled",
+       [](Siblings& s) { engine::DestroyNow(s.kids[0]); },
+       "a.OnCreate a.OnEnabled b.OnCreate b.OnEnabled a.OnDisabled a.OnDestroyed c.OnCreate "
+       "c.OnEnabled"},
+      {"A destroys B at once", false, 0, "OnEnabled",
+       [](Siblings& s) { engine::DestroyNow(s.kids[1]); },
+       "a.OnCreate a.OnEnabled c.OnCreate c.OnEnabled"},
+      {"A moves C first", false, 0, "OnEnabled", [](Siblings& s) { s.kids[2]->SetSiblingIndex(0); },
+       "a.OnCreate a.OnEnabled b.OnCreate b.OnEnabled c.OnCreate c.OnEnabled"},
+      {"A deactivates B", false, 0, "OnEnabled", [](Siblings& s) { s.kids[1]->SetActive(false); },
+       "a.OnCreate a.OnEnabled c.OnCreate c.OnEnabled"},
+      {"A deactivates P", false, 0, "OnEnabled", [](Siblings& s) { s.P->SetActive(false); },
+       "a.OnCreate a.OnEnabled a.OnDisabled"},
+      {"B moves A away while going", true, 1, "OnDisabled",
+       [](Siblings& s) { s.kids[0]->SetParent(nullptr); },
+       "a.OnDisabled b.OnDisabled a.OnEnabled c.OnDisabled"},
+      {"B destroys C at once while going", true, 1, "OnDisabled",
+       [](Siblings& s) { engine::DestroyNow(s.kids[2]); },
+       "a.OnDisabled b.OnDisabled c.OnDisabled c.OnDestroyed"},
+      {"A moves C to the root while going", true, 0, "OnDisabled",
+       [](Siblings& s) { s.kids[2]->SetParent(nullptr); }, "a.OnDisabled b.OnDisabled"},
+      {"A activates P again", true, 0, "OnDisabled", [](Siblings& s) { s.P->SetActive(true); },
+       "a.OnDisabled a.OnEnabled"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Siblings s;
+    if (c.deactivate) {
+      s.P->SetActive(true);
+      s.log.clear();
+    }
+    s.recorders[c.hookOn]->On(c.call, [&s, &c, done = false]() mutable {
+      if (!std::exchange(done, true)) c.act(s);
+    });
+    const std::vector<engine::Ref<CallRecorder>> alive(s.recorders.begin(), s.recorders.end());
+    s.P->SetActive(!c.deactivate);
+    EXPECT_EQ(s.log, Calls(c.expected));
+
+    // Per-frame calls reach exactly the components that are active and enabled.
+    s.log.clear();
+    s.runtime.Frame();
+    for (std::size_t i = 0; i < s.kids.size(); ++i) {
+      const engine::Ref<CallRecorder>& recorder = alive[i];
+      const std::string frameCall = std::string(1, "abc"[i]) + ".OnFrame";
+      const bool framed = std::count(s.log.begin(), s.log.end(), frameCall) == 1;
+      EXPECT_EQ(framed, recorder && recorder->ActiveAndEnabled()) << frameCall;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The lifecycle calls are the runtime's to make: code holding a component cannot make them.
+template <class C>
+constexpr bool kCallableFromOutside[] = {requires(C& c){c.OnCreate();
+}  // namespace
+, requires(C& c) {
+  c.OnEnabled();
+}
+, requires(C& c) {
+  c.OnStart();
+}
+, requires(C& c) {
+  c.OnStep();
+}
+, requires(C& c) {
+  c.OnFrame();
+}
+, requires(C& c) {
+  c.OnAfterFrame();
+}
+, requires(C& c) {
+  c.OnDisabled();
+}
+, requires(C& c) {
+  c.OnDestroyed();
+}
+,
+}
+;
+
+// Overrides kept out of the public part are still found and called.
+class QuietFramer : public engine::Component {
+ public:
+  int frames = 0;
+  int starts = 0;
+
+ protected:
+  void OnStart() override { ++starts; }
+  void OnFrame() override { ++frames; }
+};
+
+TEST(Lifecycle, CallsAreForTheRuntimeOnly) {
+  for (bool callable : kCallableFromOutside<engine::Component>) EXPECT_FALSE(callable);
+  for (bool callable : kCallableFromOutside<QuietFramer>) EXPECT_FALSE(callable);
+  engine::Runtime runtime;
+  auto* framer = SceneObject::Create()->Add<QuietFramer>();
+  runtime.RunFrames(2);
+  EXPECT_EQ(framer->starts, 1);
+  EXPECT_EQ(framer->frames, 2);
+}
+
+}  // namespace

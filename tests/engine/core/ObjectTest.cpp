@@ -71,4 +71,47 @@ TEST(Ref, CopiesShareTheTargetAndOutliveIt) {
   EXPECT_FALSE(moved.IsSet());
 }
 
+// One rule for every form of comparison: a destroyed target compares equal to null, to an
+// empty Ref and to any other Ref whose target is gone; live targets compare by identity.
+TEST(Ref, EqualityTreatsADestroyedTargetAsNull) {
+  engine::Runtime runtime;
+  SceneObject* liveObject = SceneObject::Create("live");
+  SceneObject* other = SceneObject::Create("other");
+  const Ref<SceneObject> live(liveObject);
+  SceneObject* doomed[] = {SceneObject::Create("gone"), SceneObject::Create("gone too"),
+                           SceneObject::Create("gone as well")};
+  const Ref<SceneObject> gone(doomed[0]);
+  const Ref<SceneObject> goneToo(doomed[1]);
+  const Ref<engine::Object> goneAsObject(doomed[2]);
+  for (SceneObject* object : doomed) engine::DestroyNow(object);
+  const Ref<SceneObject> empty;
+  SceneObject* const nullObject = nullptr;
+
+  struct Case {
+    const char* what;
+    bool equal;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"gone == nullptr", gone == nullptr, true},
+      {"gone == (T*)nullptr", gone == nullObject, true},
+      {"gone == Ref<T>()", gone == empty, true},
+      {"Ref<T>() == gone", empty == gone, true},
+      {"gone == other gone", gone == goneToo, true},
+      {"gone Object == gone SceneObject", goneAsObject == gone, true},
+      {"empty == nullptr", empty == nullptr, true},
+      {"empty == (T*)nullptr", empty == nullObject, true},
+      {"live == nullptr", live == nullptr, false},
+      {"live == (T*)nullptr", live == nullObject, false},
+      {"live == Ref<T>()", live == empty, false},
+      {"live == gone", live == gone, false},
+      {"live == its object", live == liveObject, true},
+      {"live == another object", live == other, false},
+      {"gone != nullptr", gone != nullptr, false},
+      {"gone != Ref<T>()", gone != empty, false},
+      {"live != Ref<T>()", live != empty, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.equal, c.expected) << c.what;
+}
+
 }  // namespace

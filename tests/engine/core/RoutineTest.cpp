@@ -309,4 +309,39 @@ TEST(Routine, StartingOnAnInactiveComponentIsRefused) {
   EXPECT_EQ(capture.CountLevel(engine::LogLevel::Warning), 1);
 }
 
+// A routine started in OnCreate stops when its component is switched off before OnEnabled
+// ever ran, however that happens.
+TEST(Routine, SwitchingOffBeforeOnEnabledStopsRoutinesStartedInOnCreate) {
+  struct Case {
+    const char* what;
+    std::function<void(testutil::CallRecorder&)> switchOff;
+  };
+  const Case cases[] = {
+      {"disabled", [](testutil::CallRecorder& c) { c.SetEnabled(false); }},
+      {"object deactivated", [](testutil::CallRecorder& c) { c.Owner().SetActive(false); }},
+      {"parent deactivated",
+       [](testutil::CallRecorder& c) { c.Owner().Parent()->SetActive(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CallLog log;
+    int ticks = 0;
+    int freed = 0;
+    engine::Runtime runtime;
+    SceneObject* parent = SceneObject::Create("parent", nullptr, false);
+    SceneObject* child = SceneObject::Create("child", parent);
+    auto* recorder = child->Add<testutil::CallRecorder>(log, "c");
+    recorder->On("OnCreate", [&] {
+      (void)recorder->StartRoutine(Loop(ticks, freed, engine::NextFrame()));
+      c.switchOff(*recorder);
+    });
+    parent->SetActive(true);
+    runtime.RunFrames(3);
+    EXPECT_EQ(log, Calls("c.OnCreate"));
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(recorder->RoutineCount(), 0);
+  }
+}
+
 }  // namespace

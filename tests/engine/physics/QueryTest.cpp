@@ -141,6 +141,13 @@ TEST_F(Query, RaycastGivesTheNearestCollider) {
   EXPECT_EQ(hit.collider->Owner().name, "enemy");
   EXPECT_FALSE(scene.world.Raycast(Vec3(0), Vec3(0, 0, 1), 2.5f, hit));
   EXPECT_FALSE(scene.world.Raycast(Vec3(0), Vec3(0, 1, 0), 20.0f, hit));
+  // From inside a shape: that shape, at once.
+  const Vec3 inside(0, 0.5f, 4.5f);
+  ASSERT_TRUE(scene.world.Raycast(inside, Vec3(0, 0, 1), 20.0f, hit));
+  EXPECT_EQ(hit.collider->Owner().name, "near");
+  EXPECT_EQ(hit.distance, 0.0f);
+  EXPECT_NEAR(glm::length(hit.point - inside), 0.0f, 1e-5f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-5f);
 }
 
 TEST_F(Query, TransformScaleSizesTheShapes) {

@@ -153,3 +153,34 @@ TEST(Step, WorldGravityCanChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kinematic body below a dynamic one follows it: its query shape is where it is drawn after
+// every step, whether queries sync on their own or only on SyncTransforms().
+TEST(Step, AKinematicChildOfADynamicBodyFollowsIt) {
+  for (bool autoSync : {true, false}) {
+    SCOPED_TRACE(autoSync ? "auto sync" : "SyncTransforms");
+    PhysicsScene scene;
+    scene.world.autoSyncTransforms = autoSync;
+    auto* falling = PhysicsScene::Spawn("falling", Vec3(0, 50, 0));
+    PhysicsScene::Sphere(falling, 0.5f);
+    falling->Add<RigidBody>();
+    auto* rider = PhysicsScene::Spawn("rider", Vec3(3, 50, 0), falling);
+    PhysicsScene::Box(rider, Vec3(1));
+    rider->Add<RigidBody>()->SetKinematic(true);
+    for (int round = 0; round < 3; ++round) {
+      scene.Steps(10);
+      if (!autoSync) scene.world.SyncTransforms();
+      const Vec3 drawn = rider->GetTransform().Position();
+      ASSERT_LT(drawn.y, 50.0f) << "the dynamic body falls";
+      Hit hit;
+      ASSERT_TRUE(scene.world.Raycast(drawn + Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f, hit))
+          << "round " << round;
+      EXPECT_EQ(&hit.collider->Owner(), rider);
+      EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    }
+  }
+}
+
+}  // namespace

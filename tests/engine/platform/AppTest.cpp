@@ -80,6 +80,7 @@ TEST(App, ScopeRestoresEveryValue) {
   {
     App::Scope scope;
     App::SetAuthoring(!authoring);
+    App::SetPlaying(false);
     App::SetPlatform(engine::Platform::Android);
     App::SetTargetFrameRate(30);
     App::SetDataFolder(temp.Path() / "other");
@@ -90,6 +91,7 @@ TEST(App, ScopeRestoresEveryValue) {
     EXPECT_EQ(App::Platform(), engine::Platform::Android);
   }
   EXPECT_EQ(App::Authoring(), authoring);
+  EXPECT_TRUE(App::Playing());
   EXPECT_EQ(App::Platform(), platform);
   EXPECT_EQ(App::TargetFrameRate(), frameRate);
   EXPECT_EQ(App::DataFolder(), temp.Path());
@@ -101,6 +103,7 @@ TEST(App, Defaults) {
   EXPECT_EQ(App::Platform(), engine::Platform::Linux);
   EXPECT_EQ(App::TargetFrameRate(), 60);
   EXPECT_FALSE(App::Authoring());
+  EXPECT_TRUE(App::Playing());
   App::Quit();
   EXPECT_TRUE(App::QuitRequested());
   App::ClearQuitRequest();

@@ -19,6 +19,8 @@ struct TestState : StateBase<TestState> {};
 class StateMachineTest : public ::testing::Test {
  protected:
   StateMachineTest() : runtime(engine::RuntimeOptions{0.5}) {
+    // Frames this long would otherwise count as the default most of a frame.
+    runtime.GetClock().maxStepTime = 0.5f;
     Record(a, "A");
     Record(b, "B");
     Record(c, "C");

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/App.h"
 #include "toolkit/pooling/PooledObject.h"
 #include "toolkit/pooling/PooledObjectListener.h"
 
@@ -300,12 +301,25 @@ TEST(PoolsPreload, AuthoredEntriesMakeFreeCopiesInAdvance) {
   EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
 }
 
+// An authoring run (--editor) that plays a live scene pools like any other run.
 class AuthoringPoolsTest : public PoolsTest {
  protected:
-  AuthoringPoolsTest() : PoolsTest(engine::RuntimeOptions{1.0 / 60.0, true}) {}
+  AuthoringPoolsTest() : PoolsTest(engine::RuntimeOptions{1.0 / 60.0, true}) {
+    engine::App::SetAuthoring(true);
+  }
+  engine::App::Scope app;
 };
 
-TEST_F(AuthoringPoolsTest, EditedSceneCopiesPlainlyAndDestroysAtOnce) {
+TEST_F(AuthoringPoolsTest, APlayingAuthoringRunPools) {
+  engine::Ref<PoolRecorder> copy = Get();
+  EXPECT_NE(Pooled(copy.Get()).PoolId(), -1);
+  Release(copy.Get());
+  EXPECT_FALSE(copy.IsDestroyed());
+  EXPECT_FALSE(copy->Owner().ActiveSelf());
+}
+
+TEST_F(AuthoringPoolsTest, EditingOutsidePlayCopiesPlainlyAndDestroysAtOnce) {
+  engine::App::SetPlaying(false);
   engine::Ref<PoolRecorder> copy = Get();
   EXPECT_EQ(Pooled(copy.Get()).PoolId(), -1);
   EXPECT_EQ(copy->Owner().name, "Bullet");

@@ -1,0 +1,66 @@
+#include "engine/ui/Visual.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine::ui {
+namespace {
+std::uint64_t rebuildCount = 0;
+}
+
+std::uint64_t Visual::RebuildCount() {
+  return rebuildCount;
+}
+
+Rect& Visual::GetRect() const {
+  if (!rect_) {
+    rect_ = Owner().Get<Rect>();
+    if (!rect_) rect_ = Owner().Add<Rect>();
+  }
+  return *rect_;
+}
+
+void Visual::OnCreate() {
+  GetRect();
+}
+
+bool Visual::HitTest(Vec2 screenPoint) const {
+  Vec2 local;
+  if (!Canvas::ScreenToLocalPoint(GetRect(), screenPoint, local)) return false;
+  return GetRect().LocalRect().Contains(local);
+}
+
+const Mesh& Visual::BuildMesh(const GroupState& groups) {
+  Rect& rect = GetRect();
+  const std::uint32_t rectVersion = rect.Version();
+  const Transform& transform = Owner().GetTransform();
+  const Mat4& toScreen = transform.LocalToWorld();
+  Colour shown = color * tint_;
+  shown.w *= groups.alpha;
+  const std::uint32_t packed = PackColor(shown);
+  const bool changed = ContentChanged();
+  if (!dirty_ && !changed && builtStamp_ == transform.ChangeStamp() && builtRect_ == rectVersion &&
+      builtColor_ == packed)
+    return mesh_;
+  ++rebuildCount;
+  dirty_ = false;
+  builtStamp_ = transform.ChangeStamp();
+  builtRect_ = rectVersion;
+  builtColor_ = packed;
+  mesh_.Clear();
+  Populate(mesh_, shown);
+  for (Vertex& v : mesh_.Vertices()) {
+    const Vec4 p = toScreen * Vec4(v.position, 0.0f, 1.0f);
+    v.position = Vec2(p.x, p.y);
+  }
+  return mesh_;
+}
+
+}  // namespace engine::ui
+
+ENGINE_FIELDS(engine::ui::Visual, engine::Component) {
+  using engine::ui::Visual;
+  t.Field("color", &Visual::color);
+  t.Field("hitTarget", &Visual::hitTarget);
+}
