@@ -209,7 +209,8 @@ TEST_F(AITest, WalksAtTheRigOnlyFromNearerThanTheRange) {
     runtime.Frame();
     const float moved = distance - enemy->GetTransform().Position().x;
     EXPECT_EQ(enemy->Walking(), distance < 5.0f);
-    EXPECT_NEAR(moved, distance < 5.0f ? 12 * 0.02f : 0.0f, 1e-4f);  // the frame's 12 steps
+    // One frame: 12 or 13 steps of 0.02 s at 1 m/s.
+    EXPECT_NEAR(moved, distance < 5.0f ? 0.25f : 0.0f, 0.011f);
     // Either way it faces the rig: yaw 270 looks along -x.
     EXPECT_NEAR(enemy->GetTransform().Euler().y, 270.0f, 1e-3f);
     engine::DestroyNow(&enemy->Owner());
