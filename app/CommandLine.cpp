@@ -2,12 +2,31 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+
 namespace app {
 namespace {
 
+// Largest window side accepted; beyond it no GL driver makes a framebuffer.
+constexpr int kMaxWindowSide = 16384;
+
+// "WxH" with both sides in [1, kMaxWindowSide]; false for anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto [wEnd, wErr] = std::from_chars(begin, begin + x, width);
+  auto [hEnd, hErr] = std::from_chars(begin + x + 1, end, height);
+  return wErr == std::errc() && hErr == std::errc() && wEnd == begin + x && hEnd == end &&
+         width >= 1 && height >= 1 && width <= kMaxWindowSide && height <= kMaxWindowSide;
+}
+
 void AddCommonOptions(CLI::App& cli, LaunchOptions& o) {
   cli.add_option("--assets", o.assetsDir, "Folder holding the game's content")->type_name("DIR");
-  cli.add_option("--seed", o.seed, "Seed of the first level's generator")->type_name("S");
+  cli.add_option("--seed", o.seed, "Seed of the first level's generator")
+      ->type_name("S")
+      ->check(CLI::NonNegativeNumber);
 }
 
 }  // namespace
@@ -21,7 +40,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   bool validate = false;
   cli.add_flag("--headless", o.headless, "Run without a window (null audio device)");
   cli.add_flag("--autopilot", o.autopilot, "Let the autopilot play and print what happened");
-  cli.add_flag("--editor", o.editor, "Authoring mode: debug keys and drawing");
+  cli.add_flag("--editor", o.editor, "Authoring mode: debug lines, F2 physics shapes");
+  cli.add_flag("--mute", o.mute, "Use the null audio device");
   cli.add_option("--frames", o.frames, "Stop after this many frames")
       ->type_name("N")
       ->check(CLI::NonNegativeNumber);
@@ -33,8 +53,26 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       ->check(CLI::Range(1, 99));
   cli.add_option("--data-dir", o.dataDir, "Folder for saved data and preferences")
       ->type_name("DIR");
-  cli.add_option("--screenshot", o.screenshot, "Write PNG screenshots to this path")
-      ->type_name("FILE");
+  std::string window;
+  cli.add_option("--window", window, "Window size in pixels (default 540x960)")
+      ->type_name("WxH")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            int w = 0, h = 0;
+            return ParseWindowSize(text, w, h)
+                       ? std::string()
+                       : "expected WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxWindowSide) +
+                             ", got '" + text + "'";
+          },
+          "WxH"));
+  CLI::Option* screenshot =
+      cli.add_option("--screenshot", o.screenshot,
+                     "Write a PNG of the last frame to PATH (with --every, into the folder PATH)")
+          ->type_name("PATH");
+  cli.add_option("--every", o.screenshotEvery, "With --screenshot DIR: a PNG every N frames")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber)
+      ->needs(screenshot);
   cli.add_flag("--validate", validate, "Check every asset and template, then exit");
   AddCommonOptions(cli, o);
 
@@ -55,6 +93,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.message = std::string("puffball: ") + e.what() + "\n\n" + cli.help();
     return result;
   }
+  if (!window.empty()) ParseWindowSize(window, o.windowWidth, o.windowHeight);
   if (level->parsed())
     o.mode = LaunchOptions::Mode::PrintLevel;
   else if (validate)

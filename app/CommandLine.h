@@ -14,12 +14,19 @@ struct LaunchOptions {
   bool headless = false;
   bool autopilot = false;
   bool editor = false;
-  /// Frames to run headless; 0 means until the run ends on its own.
+  /// The null audio device even where there is a sound card.
+  bool mute = false;
+  /// Frames to run; 0 means until the run ends on its own (headless) or the window closes.
   int frames = 0;
+  /// The window's size in screen coordinates (`--window WxH`).
+  int windowWidth = 540;
+  int windowHeight = 960;
   std::optional<std::uint64_t> seed;
   std::string dataDir;
   std::string assetsDir;
+  /// PNG of the last frame, or with screenshotEvery a folder receiving one every N frames.
   std::string screenshot;
+  int screenshotEvery = 0;
   /// Levels the autopilot plays in a row (`--levels N`).
   int levels = 1;
   /// SDK level of the simulated Android device (`--android-sdk N`); the device's own default

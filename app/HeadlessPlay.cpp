@@ -61,7 +61,7 @@ class EventLog {
 }  // namespace
 
 int PlayHeadless(const LaunchOptions& options) {
-  if (!options.headless) fmt::print("puffball: no renderer in this build yet, playing headless\n");
+  if (!options.headless) fmt::print("puffball: no display, playing headless\n");
   engine::RuntimeOptions runtimeOptions;
   runtimeOptions.authoring = options.editor;
   GameSession session;

@@ -4,6 +4,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
 #include "app/LevelCommand.h"
+#include "app/WindowedPlay.h"
 
 #include <fmt/format.h>
 
@@ -11,6 +12,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Validate.h"
+#include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/Random.h"
@@ -55,7 +57,12 @@ int Launch(const LaunchOptions& options) {
       break;
   }
   if (options.autopilot) return PlayAutopilot(options);
-  return PlayHeadless(options);
+  if (options.headless || !DisplayAvailable()) {
+    if (!options.screenshot.empty())
+      engine::Log::Warning("screenshots need a window: none are written in a headless run");
+    return PlayHeadless(options);
+  }
+  return PlayWindowed(options);
 }
 
 }  // namespace app

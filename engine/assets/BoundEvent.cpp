@@ -39,6 +39,9 @@ std::string BoundEventBase::CheckBinding(const EventBinding& binding) const {
     // Without a constant the event's own argument is passed on, when it fits.
     const bool fits = method->Param() == ParamKind::None || method->Param() == eventArg_ ||
                       (method->Param() == ParamKind::Float && eventArg_ == ParamKind::Int);
+    if (!fits && method->Param() == ParamKind::Component)
+      return "method '" + binding.method + "' of " + type->Name() +
+             " takes a component, which only an event with one can pass on";
     if (!fits)
       return "method '" + binding.method + "' of " + type->Name() + " takes " +
              ParamKindName(method->Param()) + "; give it an \"argument\"";

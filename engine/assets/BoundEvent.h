@@ -107,7 +107,9 @@ class BoundEvent : public BoundEventBase {
   static MethodArg FirstArg() { return {}; }
   template <class A, class... Rest>
   static MethodArg FirstArg(const A& first, const Rest&...) {
-    if constexpr (detail::ParamKindOf<A>() != ParamKind::None)
+    if constexpr (detail::ParamKindOf<A>() == ParamKind::Component)
+      return MethodArg(std::in_place_type<Component*>, first);
+    else if constexpr (detail::ParamKindOf<A>() != ParamKind::None)
       return MethodArg(first);
     else
       return {};

@@ -258,7 +258,7 @@ Json BindingsJson(const BoundEventBase& event, WriteContext& ctx) {
           using V = std::decay_t<decltype(v)>;
           if constexpr (std::is_same_v<V, float>)
             item["argument"] = JsonFromFloat(v);
-          else if constexpr (!std::is_same_v<V, std::monostate>)
+          else if constexpr (!std::is_same_v<V, std::monostate> && !std::is_pointer_v<V>)
             item["argument"] = v;
         },
         binding.argument);

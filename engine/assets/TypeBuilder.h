@@ -63,7 +63,8 @@ template <class P>
 constexpr ParamKind MethodParamKindOf() {
   constexpr ParamKind kind = ParamKindOf<P>();
   static_assert(kind != ParamKind::None,
-                "a bindable method takes no argument or a bool, int, float or string");
+                "a bindable method takes no argument or a bool, int, float, string or "
+                "component pointer");
   return kind;
 }
 
@@ -78,11 +79,17 @@ constexpr ParamKind MethodParamKind() {
 template <class P>
 std::remove_cvref_t<P> ArgAs(const MethodArg& arg) {
   using D = std::remove_cvref_t<P>;
-  if (const D* v = std::get_if<D>(&arg)) return *v;
-  if constexpr (std::is_same_v<D, float>) {
-    if (const int* i = std::get_if<int>(&arg)) return static_cast<float>(*i);
+  if constexpr (std::is_pointer_v<D>) {
+    // A component of another type than the method takes passes null.
+    Component* const* c = std::get_if<Component*>(&arg);
+    return c ? dynamic_cast<D>(*c) : nullptr;
+  } else {
+    if (const D* v = std::get_if<D>(&arg)) return *v;
+    if constexpr (std::is_same_v<D, float>) {
+      if (const int* i = std::get_if<int>(&arg)) return static_cast<float>(*i);
+    }
+    return D{};
   }
-  return D{};
 }
 
 template <class T, class F, class... P>

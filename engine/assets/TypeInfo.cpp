@@ -19,6 +19,8 @@ const char* ParamKindName(ParamKind kind) {
       return "a float";
     case ParamKind::String:
       return "a string";
+    case ParamKind::Component:
+      return "a component";
   }
   return "?";
 }
@@ -33,6 +35,8 @@ ParamKind ArgKind(const MethodArg& arg) {
       return ParamKind::Float;
     case 4:
       return ParamKind::String;
+    case 5:
+      return ParamKind::Component;
     default:
       return ParamKind::None;
   }

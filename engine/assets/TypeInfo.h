@@ -90,9 +90,10 @@ class FieldInfo {
 };
 
 /// The parameter a method that authored bindings may call takes.
-enum class ParamKind { None, Bool, Int, Float, String };
-/// A binding's constant argument; monostate: none.
-using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;
+enum class ParamKind { None, Bool, Int, Float, String, Component };
+/// A binding's constant argument (monostate: none), or an event's argument passed on. A
+/// component is only ever an event's argument (a hit target, say), never an authored constant.
+using MethodArg = std::variant<std::monostate, bool, int, float, std::string, Component*>;
 /// "no argument", "a bool", "an int", "a float", "a string".
 const char* ParamKindName(ParamKind kind);
 /// The kind of value `arg` holds.
@@ -111,6 +112,9 @@ constexpr ParamKind ParamKindOf() {
     return ParamKind::Float;
   else if constexpr (std::is_same_v<D, std::string>)
     return ParamKind::String;
+  else if constexpr (std::is_pointer_v<D> &&
+                     std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<D>>>)
+    return ParamKind::Component;
   else
     return ParamKind::None;
 }

@@ -9,6 +9,7 @@ Input::Input(Runtime& runtime) {
   (void)runtime;
   events_.reserve(kMaxDeferred);
   deferred_.reserve(kMaxDeferred);
+  typedText_.reserve(256);
 }
 
 Input::~Input() = default;
@@ -32,7 +33,11 @@ void Input::BeginFrame() {
   // Events carried over from the last frame come before the new ones.
   events_.clear();
   std::swap(events_, deferred_);
-  if (source_) source_->Poll(events_);
+  typedText_.clear();
+  if (source_) {
+    source_->Poll(events_);
+    source_->PollText(typedText_);
+  }
   for (const InputEvent& event : events_) Apply(event);
 }
 
@@ -55,6 +60,7 @@ void Input::StartFrame() {
   pointerDown_ = false;
   pointerUp_ = false;
   pointerChanged_ = false;
+  typedCount_ = 0;
 }
 
 void Input::ReleaseAll() {
@@ -89,6 +95,10 @@ void Input::Apply(const InputEvent& event) {
     case InputEventType::POINTER_MOVE:
     case InputEventType::POINTER_UP:
       ApplyPointer(event);
+      break;
+    case InputEventType::TEXT:
+      if (Defer(event, typedCount_ == kMaxTyped)) return;
+      if (typedCount_ < kMaxTyped) typed_[typedCount_++] = static_cast<char32_t>(event.id);
       break;
   }
 }

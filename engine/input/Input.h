@@ -4,6 +4,7 @@
 #include <bitset>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,13 @@ class Input final : public RuntimeSystem {
   /// Whether `key` is down.
   bool KeyHeld(Key key) const { return Bit(keyHeld_, key); }
 
+  /// The characters typed this frame, in order (at most kMaxTyped; more wait a frame).
+  std::span<const char32_t> TypedText() const {
+    return {typed_.data(), static_cast<std::size_t>(typedCount_)};
+  }
+  /// Most characters delivered in one frame.
+  static constexpr int kMaxTyped = 32;
+
   /// Whether the pointer's primary button is down.
   bool PointerHeld() const { return pointerHeld_; }
   /// Whether the primary button went down this frame.
@@ -68,6 +76,9 @@ class Input final : public RuntimeSystem {
   bool PointerUp() const { return pointerUp_; }
   /// The pointer in screen pixels from the bottom-left corner.
   Vec2 PointerPosition() const { return pointerPosition_; }
+
+  /// Text typed this frame (UTF-8), for the focused text field.
+  const std::string& TypedUtf8() const { return typedText_; }
 
   /// Frame stage 1: reads the source into this frame's state.
   void BeginFrame() override;
@@ -95,6 +106,7 @@ class Input final : public RuntimeSystem {
   bool releasePending_ = false;
   std::vector<InputEvent> events_;
   std::vector<InputEvent> deferred_;
+  std::string typedText_;
 
   std::array<Touch, kMaxTouches> touches_{};
   std::array<Vec2, kMaxTouches> frameStart_{};  // each touch's position when the frame began
@@ -110,6 +122,9 @@ class Input final : public RuntimeSystem {
   bool pointerDown_ = false;
   bool pointerUp_ = false;
   bool pointerChanged_ = false;
+
+  std::array<char32_t, kMaxTyped> typed_{};
+  int typedCount_ = 0;
 };
 
 }  // namespace engine

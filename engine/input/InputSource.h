@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/input/Key.h"
@@ -18,12 +19,15 @@ enum class InputEventType : std::uint8_t {
   TOUCH_MOVE,
   TOUCH_UP,
   TOUCH_CANCEL,
+  /// A character typed (text input, after the keyboard layout and composition).
+  TEXT,
 };
 
 /// One raw input event, as a source reports it.
 struct InputEvent {
   InputEventType type = InputEventType::POINTER_MOVE;
-  /// Touch events: the finger id. Pointer events: the button, 0 being the primary one.
+  /// Touch events: the finger id. Pointer events: the button, 0 being the primary one. Text
+  /// events: the Unicode code point typed.
   int id = 0;
   /// Screen pixels from the bottom-left corner (pointer and touch events).
   Vec2 position{0.0f};
@@ -49,6 +53,9 @@ struct InputEvent {
   static InputEvent TouchCancel(int finger, Vec2 at) {
     return {InputEventType::TOUCH_CANCEL, finger, at};
   }
+  static InputEvent Text(char32_t codepoint) {
+    return {InputEventType::TEXT, static_cast<int>(codepoint)};
+  }
 };
 
 /// Where input comes from (the window's devices, a script). A desktop source reports the
@@ -59,6 +66,8 @@ class InputSource {
   /// Appends the events that happened since the last call, oldest first, to `events` (owned by
   /// the caller). Called once per frame, at the input stage.
   virtual void Poll(std::vector<InputEvent>& events) = 0;
+  /// Appends the text typed since the last call (UTF-8) to `text`; called right after Poll.
+  virtual void PollText(std::string& text) { (void)text; }
 };
 
 }  // namespace engine

@@ -71,9 +71,11 @@ enum class Key : std::uint8_t {
   F10,
   F11,
   F12,
+  HOME,
+  END,
 };
 
 /// Number of Key values, NONE included.
-inline constexpr int kKeyCount = static_cast<int>(Key::F12) + 1;
+inline constexpr int kKeyCount = static_cast<int>(Key::END) + 1;
 
 }  // namespace engine

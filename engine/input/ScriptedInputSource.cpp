@@ -43,6 +43,10 @@ std::int64_t ScriptedInputSource::Drag(std::int64_t frame, Vec2 from, Vec2 to, i
   return release;
 }
 
+void ScriptedInputSource::Type(std::int64_t frame, std::u32string_view text) {
+  for (char32_t c : text) Schedule(frame, InputEvent::Text(c));
+}
+
 void ScriptedInputSource::KeyDown(std::int64_t frame, Key key) {
   Schedule(frame, InputEvent::KeyDown(key));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/InputSource.h"
@@ -36,6 +37,8 @@ class ScriptedInputSource final : public InputSource {
   /// then `holdFrames` frames without movement, then the release. Returns the release's frame.
   std::int64_t Drag(std::int64_t frame, Vec2 from, Vec2 to, int moves, int holdFrames = 0);
 
+  /// Characters typed on `frame`, in order.
+  void Type(std::int64_t frame, std::u32string_view text);
   void KeyDown(std::int64_t frame, Key key);
   void KeyUp(std::int64_t frame, Key key);
 

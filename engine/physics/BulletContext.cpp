@@ -20,11 +20,24 @@ struct LayerFilter final : btOverlapFilterCallback {
   }
 };
 
+// Contacts beginning and ending take their manifolds and pair algorithms from these pools and
+// reach the heap only once a pool is full. A hundred tumbling ragdolls of seven parts on a floor
+// hold about 1,600 of each (bench_physics); a level holds far fewer.
+constexpr int kManifoldPoolSize = 4096;
+constexpr int kAlgorithmPoolSize = 4096;
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPoolSize;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPoolSize;
+  return info;
+}
+
 }  // namespace
 
 BulletContext::BulletContext()
     : filter_(std::make_unique<LayerFilter>()),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -316,6 +316,9 @@ void PhysicsWorld::Attach(Collider& collider, RigidBody* body) {
 void PhysicsWorld::Detach(Collider& collider) {
   if (RigidBody* body = collider.body_) {
     std::erase(body->colliders_, &collider);
+    // The body may be simulating with this collider's own shape, which may go with it.
+    if (body->body_->getCollisionShape() == collider.bulletShape_.get())
+      SetBulletShape(*body, body->empty_.get());
     if (collider.childIndex_ >= 0) {
       // Bullet moves the last child into the freed index.
       const int last = body->compound_->getNumChildShapes() - 1;
@@ -416,6 +419,34 @@ void PhysicsWorld::RefreshBody(RigidBody& body) {
   }
 }
 
+btCollisionShape* PhysicsWorld::SimulatedShape(RigidBody& body) {
+  // One solid collider, unturned against the body, is simulated as itself: the centre of mass
+  // is its centre, so it needs no offset. Bullet then pairs it with plain convex algorithms
+  // from its pools, where a compound would make and free its own child algorithms and pair
+  // caches whenever a contact begins or ends.
+  const Collider* only = nullptr;
+  int solids = 0;
+  for (const Collider* collider : body.colliders_) {
+    if (collider->childIndex_ < 0) continue;
+    only = collider;
+    ++solids;
+  }
+  if (solids == 0) return body.empty_.get();
+  if (solids == 1 && std::abs(only->local_.rotation.w) > 1.0f - 1e-6f)
+    return only->bulletShape_.get();
+  return body.compound_.get();
+}
+
+void PhysicsWorld::SetBulletShape(RigidBody& body, btCollisionShape* shape) {
+  btRigidBody& rigid = *body.body_;
+  if (rigid.getCollisionShape() == shape) return;
+  rigid.setCollisionShape(shape);
+  // Pairs made for the old shape hold algorithms for its type.
+  if (rigid.getBroadphaseHandle())
+    bullet_->World().getPairCache()->cleanProxyFromPairs(rigid.getBroadphaseHandle(),
+                                                         bullet_->World().getDispatcher());
+}
+
 void PhysicsWorld::RebuildBody(RigidBody& body) {
   btCompoundShape& compound = *body.compound_;
   // Centre of mass: the solid shapes' centres weighted by volume.
@@ -436,16 +467,8 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
     compound.updateChildTransform(collider->childIndex_, BulletMath::ToBt(child), false);
   }
   compound.recalculateLocalAabb();
-  btCollisionShape* shape = compound.getNumChildShapes() > 0
-                                ? static_cast<btCollisionShape*>(&compound)
-                                : body.empty_.get();
   btRigidBody& rigid = *body.body_;
-  if (rigid.getCollisionShape() != shape) {
-    rigid.setCollisionShape(shape);
-    if (rigid.getBroadphaseHandle())
-      bullet_->World().getPairCache()->cleanProxyFromPairs(rigid.getBroadphaseHandle(),
-                                                           bullet_->World().getDispatcher());
-  }
+  SetBulletShape(body, SimulatedShape(body));
   // Keep the object where it is: Bullet's placement moves with the centre of mass, and the
   // motion since the last step (a kinematic body's velocity) is kept.
   const Pose center = body.CenterPose();

@@ -11,6 +11,7 @@
 #include "engine/physics/QueryTree.h"
 #include "engine/physics/TriggerTracker.h"
 
+class btCollisionShape;
 class btDiscreteDynamicsWorld;
 
 namespace engine {
@@ -122,6 +123,9 @@ class PhysicsWorld final : public RuntimeSystem {
   void PushCollider(Collider& collider);
   void RefreshBody(RigidBody& body);
   void RebuildBody(RigidBody& body);
+  /// The shape Bullet simulates `body` with: nothing, its one collider's shape, or the compound.
+  btCollisionShape* SimulatedShape(RigidBody& body);
+  void SetBulletShape(RigidBody& body, btCollisionShape* shape);
   void PlaceStatic(Collider& collider);
   void AddToBullet(RigidBody& body);
   void RemoveFromBullet(RigidBody& body);

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvases.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/Rect.h"
 
 namespace engine::ui {
@@ -69,7 +70,9 @@ void Canvas::OnCreate() {
 }
 
 void Canvas::OnEnabled() {
-  GetRuntime().System<Canvases>().Add(*this);
+  Runtime& runtime = GetRuntime();
+  runtime.System<PointerInput>();
+  runtime.System<Canvases>().Add(*this);
 }
 
 void Canvas::OnDisabled() {

@@ -18,7 +18,6 @@ Canvases::Canvases(Runtime& runtime) {
 void Canvases::Add(Canvas& canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) return;
   canvases_.push_back(&canvas);
-  sorted_ = false;
 }
 
 void Canvases::Remove(Canvas& canvas) {
@@ -26,12 +25,15 @@ void Canvases::Remove(Canvas& canvas) {
 }
 
 void Canvases::Sort() {
-  // Stable: canvases of one sorting order keep the order they were enabled in.
-  if (sorted_) return;
-  sorted_ = true;
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
-    return a->SortingOrder() < b->SortingOrder();
-  });
+  // Sorting orders may change at any time; an insertion sort keeps canvases of one order in
+  // the order they were enabled in, without allocating.
+  for (std::size_t i = 1; i < canvases_.size(); ++i) {
+    Canvas* canvas = canvases_[i];
+    std::size_t j = i;
+    for (; j > 0 && canvases_[j - 1]->SortingOrder() > canvas->SortingOrder(); --j)
+      canvases_[j] = canvases_[j - 1];
+    canvases_[j] = canvas;
+  }
 }
 
 std::span<Canvas* const> Canvases::All() {

@@ -51,7 +51,6 @@ class Canvases final : public RuntimeSystem {
   void Sort();
 
   std::vector<Canvas*> canvases_;
-  bool sorted_ = true;
   std::vector<DrawnVisual> drawn_;
   std::vector<const Mesh*> items_;
 };

@@ -49,11 +49,12 @@ std::unique_ptr<Sprite> MakeBuiltIn(std::string_view name) {
 
 const bool kPngLoader = [] {
   AssetDatabase::AddLoader(".png",
-                           [](const std::string&, const std::string& bytes,
+                           [](const std::string& path, const std::string& bytes,
                               std::vector<Problem>& problems) -> std::unique_ptr<Asset> {
                              std::string error;
                              std::unique_ptr<Sprite> sprite = Sprite::FromPng(bytes, error);
-                             if (!sprite) problems.push_back({"", "", "not a PNG image: " + error});
+                             if (!sprite)
+                               problems.push_back({path, "", "not a PNG image: " + error});
                              return sprite;
                            });
   return true;
@@ -92,6 +93,11 @@ const Sprite& Sprite::RoundedRect() {
 }
 
 std::unique_ptr<Sprite> Sprite::FromPng(std::string_view bytes, std::string& error) {
+  // stb_image would take other formats too (headerless TGA accepts almost anything).
+  if (!bytes.starts_with("\x89PNG\r\n\x1a\n")) {
+    error = "no PNG signature";
+    return nullptr;
+  }
   int width = 0;
   int height = 0;
   int channels = 0;

@@ -272,6 +272,10 @@ void CoreController::ScoreKill(AI* enemy) {
 }
 
 void CoreController::OnHitTarget(SampleTarget* target) {
+  if (!target) {
+    engine::Log::Warning("OnHitTarget without a target; ignored", this);
+    return;
+  }
   engine::Transform* node = &target->GetTransform();
   scoreController->IncScore(1, node, ScoreController::ScoreType::DEFAULT_SCORE);
   currenciesController.WinCurrency(1, node);
@@ -291,4 +295,5 @@ ENGINE_FIELDS(CoreController, CoreBehaviour) {
   t.Field("CurrentSectionIndex", &CoreController::currentSectionIndex, engine::FieldFlags::Runtime);
   t.Field("CurrentLevelIdx", &CoreController::currentLevelIdx, engine::FieldFlags::Runtime);
   t.Field("currentSeed", &CoreController::currentSeed, engine::FieldFlags::Runtime);
+  t.Method("OnHitTarget", &CoreController::OnHitTarget);
 }

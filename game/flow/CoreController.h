@@ -85,7 +85,8 @@ class CoreController : public CoreBehaviour {
   /// The listener touch input goes to now: only the started state has one.
   IInputsListener* GetCurrentInputsListener() const;
   /// A target of the current section was hit: one point and one coin from it, and the section
-  /// ends when it held at most one active target. For scene wiring to call.
+  /// ends when it held at most one active target. Bindable: scenes wire a target's hit event to
+  /// it; a null target is ignored.
   void OnHitTarget(SampleTarget* target);
 
   void OnCreate() override;

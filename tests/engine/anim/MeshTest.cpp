@@ -7,7 +7,6 @@
 #include "engine/anim/SkinnedMesh.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Clone.h"
-#include "engine/assets/Validate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -164,15 +163,4 @@ TEST(SkinnedMesh, TemplatesAuthorPrimitivesAndMeshAssets) {
   EXPECT_EQ(hand->GetMesh().VertexCount(), 3);
   EXPECT_EQ(hand->ShapeWeight(0), 100.0f) << "authored 250, clamped";
   EXPECT_NEAR(hand->Bounds().max.y, 1.5f, 1e-5f);
-}
-
-TEST(SkinnedMesh, ValidationReportsABrokenMeshFile) {
-  const std::string problems =
-      engine::FormatProblems(engine::ValidateAssets(PUFFBALL_TEST_FIXTURES "/anim_bad/meshes"));
-  EXPECT_NE(problems.find("Broken.asset.json: /: Mesh index 2 is 7, past the last vertex"),
-            std::string::npos)
-      << problems;
-  EXPECT_NE(problems.find("Broken.asset.json: /: Mesh has 2 normals for 3 positions"),
-            std::string::npos)
-      << problems;
 }

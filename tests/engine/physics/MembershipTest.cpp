@@ -1,3 +1,4 @@
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -158,6 +159,51 @@ TEST(Membership, ASecondBodyOnOneObjectIsIgnored) {
   EXPECT_EQ(scene.world.BodyCount(), 1);
   EXPECT_TRUE(log.Has(engine::LogLevel::Warning,
                       "'twice' already has a RigidBody; the second one is ignored"));
+}
+
+}  // namespace
+
+namespace {
+
+// The Bullet shape a body simulates with.
+int BulletShapeType(engine::PhysicsWorld& world, const engine::SceneObject* object) {
+  world.SyncTransforms();
+  const btCollisionObjectArray& objects = world.BulletWorld().getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i)
+    if (objects[i]->getUserPointer() == object && btRigidBody::upcast(objects[i]))
+      return objects[i]->getCollisionShape()->getShapeType();
+  return -1;
+}
+
+// A body with one solid collider simulates with that collider's own shape (contacts beginning
+// and ending then cost no compound bookkeeping); with more, or a turned one, a compound.
+TEST(Membership, ABodyWithOneColliderUsesItsShapeDirectly) {
+  PhysicsScene scene;
+  auto* object = PhysicsScene::Spawn("body", Vec3(0, 5, 0));
+  object->Add<RigidBody>();
+  EXPECT_EQ(BulletShapeType(scene.world, object), EMPTY_SHAPE_PROXYTYPE);
+  auto* capsule = PhysicsScene::Capsule(object, 0.2f, 1.0f);
+  EXPECT_EQ(BulletShapeType(scene.world, object), CAPSULE_SHAPE_PROXYTYPE);
+  capsule->SetCenter(Vec3(0, 0.3f, 0));  // the centre of mass moves with it
+  EXPECT_EQ(BulletShapeType(scene.world, object), CAPSULE_SHAPE_PROXYTYPE);
+
+  auto* part = PhysicsScene::Spawn("part", Vec3(1, 5, 0), object);
+  auto* box = PhysicsScene::Box(part, Vec3(0.5f));
+  EXPECT_EQ(BulletShapeType(scene.world, object), COMPOUND_SHAPE_PROXYTYPE);
+  engine::DestroyNow(capsule);
+  EXPECT_EQ(BulletShapeType(scene.world, object), BOX_SHAPE_PROXYTYPE);
+  part->GetTransform().SetLocalRotation(engine::Quat(Vec3(0, 0.5f, 0)));
+  EXPECT_EQ(BulletShapeType(scene.world, object), COMPOUND_SHAPE_PROXYTYPE);
+  box->SetTrigger(true);
+  EXPECT_EQ(BulletShapeType(scene.world, object), EMPTY_SHAPE_PROXYTYPE);
+
+  // The body still rests where its shape meets the floor.
+  engine::DestroyNow(part);
+  PhysicsScene::Floor();
+  PhysicsScene::Sphere(object, 0.5f);
+  scene.Steps(150);
+  EXPECT_EQ(BulletShapeType(scene.world, object), SPHERE_SHAPE_PROXYTYPE);
+  EXPECT_NEAR(object->GetTransform().Position().y, 0.5f, 0.02f);
 }
 
 }  // namespace

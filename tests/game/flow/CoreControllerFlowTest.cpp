@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/BoundEvent.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -218,7 +219,11 @@ TEST_F(CoreControllerFlow, HitTargetsScoreAndTheLastOneEndsTheSection) {
     targets[i]->SetEnabled(false);
     expectedFrom.push_back(&targets[i]->GetTransform());
   }
-  core->OnHitTarget(targets.back());
+  // Scenes wire a target's hit to the controller through a bound event.
+  engine::BoundEvent<SampleTarget*> hit;
+  hit.AddBinding(core, "OnHitTarget");
+  EXPECT_EQ(hit.CheckBinding(hit.Bindings().front()), "");
+  hit.Invoke(targets.back());
   expectedFrom.push_back(&targets.back()->GetTransform());
   EXPECT_EQ(State(), &core->GS_SECTION_ENDING);
   EXPECT_EQ(events.back(), "completed");

@@ -1,0 +1,168 @@
+#include "app/WindowedPlay.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/GameSession.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "game/flow/CoreController.h"
+
+namespace app {
+namespace {
+
+int Fail(const std::string& reason, int code) {
+  std::fputs(fmt::format("puffball: {}\n", reason).c_str(), stderr);
+  return code;
+}
+
+// Writes the renderer's last picture to `path`; a failure is reported and the run goes on.
+void Shoot(const engine::Renderer& renderer, const std::filesystem::path& path,
+           std::vector<std::uint8_t>& pixels) {
+  std::string error;
+  if (!renderer.ReadPicture(pixels)) {
+    engine::Log::Warning(fmt::format("{}: no picture was drawn yet", path.string()));
+    return;
+  }
+  if (!engine::Screenshot::WritePng(path, renderer.PictureWidth(), renderer.PictureHeight(), pixels,
+                                    error))
+    engine::Log::Error(error);
+}
+
+// The app's side of the window's events: pause, focus and quit reach the components.
+class WindowEvents {
+ public:
+  WindowEvents(engine::Window& window, engine::SdlInputSource& input, engine::Runtime& runtime)
+      : window_(window), input_(input), runtime_(runtime) {}
+
+  /// Handles every pending event; false once the player closed the window.
+  bool Pump() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) return false;
+      window_.Handle(event);
+      if (event.type == SDL_WINDOWEVENT) OnWindowEvent(event.window.event);
+      input_.Handle(event);
+    }
+    input_.SetViewSize(window_.Width(), window_.Height(), window_.DrawableWidth(),
+                       window_.DrawableHeight());
+    return true;
+  }
+  bool Paused() const { return paused_; }
+
+ private:
+  void OnWindowEvent(Uint8 what) {
+    switch (what) {
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+        SetPaused(true);
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        SetPaused(false);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        runtime_.SendAppFocused(false);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        runtime_.SendAppFocused(true);
+        break;
+      default:
+        break;
+    }
+  }
+  void SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    runtime_.SendAppPaused(paused);
+  }
+
+  engine::Window& window_;
+  engine::SdlInputSource& input_;
+  engine::Runtime& runtime_;
+  bool paused_ = false;
+};
+
+}  // namespace
+
+bool DisplayAvailable() {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (display && *display) || (wayland && *wayland);
+}
+
+int PlayWindowed(const LaunchOptions& options) {
+  engine::WindowOptions windowOptions;
+  windowOptions.width = options.windowWidth;
+  windowOptions.height = options.windowHeight;
+  // A run that ends on its own is a capture or a check: it need not wait for the display.
+  windowOptions.vsync = options.frames == 0;
+  std::string error;
+  std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, error);
+  if (!window) return Fail(error, 1);
+
+  engine::RuntimeOptions runtimeOptions;
+  runtimeOptions.fixedFrameDelta = 0.0;  // the real clock
+  runtimeOptions.authoring = options.editor;
+  GameSession session;
+  if (!session.Load(options, runtimeOptions)) {
+    std::fputs(session.Error().c_str(), stderr);
+    return 2;
+  }
+  engine::Runtime& runtime = session.GetRuntime();
+  auto& input = runtime.System<engine::Input>().EmplaceSource<engine::SdlInputSource>();
+  engine::Renderer& renderer = runtime.System<engine::Renderer>();
+  if (!renderer.Init(error)) return Fail(error, 1);
+  SDL_StartTextInput();
+
+  CoreController& core = session.Core();
+  core.Warmup(0);
+  core.Go();
+
+  WindowEvents events(*window, input, runtime);
+  std::vector<std::uint8_t> pixels;
+  const std::filesystem::path shots(options.screenshot);
+  const bool series = !options.screenshot.empty() && options.screenshotEvery > 0;
+  int frames = 0;
+  while (!engine::App::QuitRequested() && events.Pump()) {
+    if (events.Paused() || window->Minimised()) {
+      SDL_WaitEventTimeout(nullptr, 100);  // nothing to show: sleep until something happens
+      continue;
+    }
+    const std::uint64_t frameStart = SDL_GetPerformanceCounter();
+    runtime.Frame();
+    ++frames;
+    if (series && frames % options.screenshotEvery == 0)
+      Shoot(renderer, engine::Screenshot::SeriesFile(shots, frames), pixels);
+    renderer.Present(window->DrawableWidth(), window->DrawableHeight());
+    window->Swap();
+    if (options.frames > 0 && frames >= options.frames) break;
+    const int target = engine::App::TargetFrameRate();
+    if (!windowOptions.vsync || target <= 0) continue;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    const double wait = 1.0 / target - spent;
+    if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+  }
+  if (!options.screenshot.empty() && !series) Shoot(renderer, shots, pixels);
+
+  runtime.SendAppQuit();
+  engine::Preferences::Shared().Save();
+  SDL_StopTextInput();
+  return 0;
+}
+
+}  // namespace app

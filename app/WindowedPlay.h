@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace app {
+
+/// Plays the game in a window: warms up a level and starts it, then runs frames on the real
+/// clock until the window closes, the game quits or `--frames` are done, writing screenshots as
+/// asked. Returns the exit code: 1 without a display or OpenGL 3.3, 2 for bad content.
+int PlayWindowed(const LaunchOptions& options);
+
+/// Whether a window can be opened here (a display is named or SDL finds one).
+bool DisplayAvailable();
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#include "engine/render/MeshView.h"
+
+#include <vector>
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace engine {
+namespace {
+
+std::vector<MeshView*>& EnabledViews() {
+  static std::vector<MeshView*> views = [] {
+    std::vector<MeshView*> v;
+    v.reserve(1024);
+    return v;
+  }();
+  return views;
+}
+
+}  // namespace
+
+const Mesh& MeshView::GetMesh() const {
+  if (!built_ || !(builtFor_ == primitive)) {
+    built_ = Mesh::Shared(primitive);
+    builtFor_ = primitive;
+  }
+  return *built_;
+}
+
+std::span<MeshView* const> MeshView::Enabled() {
+  return EnabledViews();
+}
+
+void MeshView::OnEnabled() {
+  EnabledViews().push_back(this);
+}
+
+void MeshView::OnDisabled() {
+  std::erase(EnabledViews(), this);
+}
+
+}  // namespace engine
+
+ENGINE_FIELDS(engine::Material, void) {
+  using engine::Material;
+  t.Field("baseColour", &Material::baseColour);
+  t.Field("vertexColour", &Material::vertexColour);
+  t.Field("smoothness", &Material::smoothness);
+  t.Field("unlit", &Material::unlit);
+  t.Field("rim", &Material::rim);
+}
+
+ENGINE_FIELDS(engine::MeshView, engine::Component) {
+  using engine::MeshView;
+  t.Field("primitive", &MeshView::primitive);
+  t.Field("material", &MeshView::material);
+  t.Field("castShadows", &MeshView::castShadows);
+}

@@ -1,0 +1,400 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/anim/Mesh.h"
+#include "engine/anim/SkinnedMesh.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/Shaders.h"
+
+namespace engine {
+namespace {
+
+constexpr int kShadowMapSize = 2048;
+// Metres behind the fitted shadow volume, toward the light, whose casters still count.
+constexpr float kShadowCasterReach = 60.0f;
+
+// Characters' look when their SkinnedMesh names no material of its own.
+constexpr float kCharacterSmoothness = 0.45f;
+constexpr float kCharacterRim = 0.35f;
+
+struct LineVertex {
+  Vec3 position;
+  Vec4 colour;
+  Vec2 uv;
+};
+
+float SrgbToLinear(float c) {
+  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+Vec3 Linear(Colour srgb) {
+  return {SrgbToLinear(srgb.x), SrgbToLinear(srgb.y), SrgbToLinear(srgb.z)};
+}
+
+void SetVec3(const GlProgram& p, const char* name, Vec3 v) {
+  glUniform3f(p.Uniform(name), v.x, v.y, v.z);
+}
+
+void SetMat4(const GlProgram& p, const char* name, const Mat4& m) {
+  glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+// The sky and light a frame uses when the scene names none.
+const Camera& DefaultCamera() {
+  static const Camera camera;
+  return camera;
+}
+const Light& DefaultLight() {
+  static const Light light;
+  return light;
+}
+constexpr Vec3 kDefaultLightDirection{-0.35f, -0.8f, 0.48f};
+
+}  // namespace
+
+Renderer::Renderer(Runtime& runtime) : runtime_(runtime) {
+  instances_.reserve(4096);
+  sorted_.reserve(4096);
+  items_.reserve(4096);
+  batches_.reserve(256);
+  skinned_.reserve(1024);
+  drawDebugLines = runtime.Authoring();
+}
+
+Renderer::~Renderer() {
+  if (!ready_) return;
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (lineVao_) glDeleteVertexArrays(1, &lineVao_);
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (lineBuffer_) glDeleteBuffers(1, &lineBuffer_);
+}
+
+bool Renderer::Init(std::string& error) {
+  if (!meshProgram_.Build("mesh shader", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+      !shadowProgram_.Build("shadow shader", shaders::kMeshVertex, shaders::kShadowFragment,
+                            error) ||
+      !skyProgram_.Build("sky shader", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+      !colourProgram_.Build("line shader", shaders::kColourVertex, shaders::kColourFragment, error))
+    return false;
+  if (!targets_.Init(kShadowMapSize)) {
+    error = "the driver cannot make a shadow map";
+    return false;
+  }
+  glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &lineVao_);
+  glGenBuffers(1, &lineBuffer_);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                        reinterpret_cast<const void*>(offsetof(LineVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                        reinterpret_cast<const void*>(offsetof(LineVertex, colour)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                        reinterpret_cast<const void*>(offsetof(LineVertex, uv)));
+  glBindVertexArray(0);
+  ready_ = true;
+  return true;
+}
+
+const GpuMesh& Renderer::GpuFor(const Mesh& mesh) {
+  for (auto& [key, gpu] : gpuMeshes_)
+    if (key == &mesh) return *gpu;
+  auto gpu = std::make_unique<GpuMesh>();
+  gpu->Upload(MeshSource::Of(mesh));
+  gpuMeshes_.emplace_back(&mesh, std::move(gpu));
+  return *gpuMeshes_.back().second;
+}
+
+void Renderer::Gather() {
+  instances_.clear();
+  items_.clear();
+  for (MeshView* view : MeshView::Enabled()) {
+    if (view->Owner().GetScene().GetRuntime() != &runtime_) continue;
+    const Material& m = view->material;
+    MeshInstance instance;
+    instance.model = view->GetTransform().LocalToWorld();
+    instance.colour = Vec4(Linear(m.baseColour), 1.0f);
+    const float flags = (m.unlit ? 1.0f : 0.0f) + (m.vertexColour ? 2.0f : 0.0f);
+    instance.params = Vec4(0.0f, m.smoothness, m.rim, flags);
+    items_.push_back(
+        {&view->GetMesh(), static_cast<std::uint32_t>(instances_.size()), view->castShadows});
+    instances_.push_back(instance);
+  }
+  skinned_.clear();
+  runtime_.GetScene().FindAll(skinned_);
+  for (SkinnedMesh* skinned : skinned_) {
+    if (!skinned->Enabled()) continue;
+    const Mesh& mesh = skinned->GetMesh();
+    const auto weights = skinned->ShapeWeights();
+    MeshInstance instance;
+    instance.model = skinned->GetTransform().LocalToWorld();
+    instance.colour = skinned->GetColour();
+    instance.colour.w = 1.0f;
+    const float weight = weights.empty() ? 0.0f : std::clamp(weights[0], 0.0f, 100.0f) * 0.01f;
+    instance.params = Vec4(weight, kCharacterSmoothness, kCharacterRim, 2.0f);
+    items_.push_back({&mesh, static_cast<std::uint32_t>(instances_.size()), true});
+    instances_.push_back(instance);
+  }
+}
+
+void Renderer::BuildBatches() {
+  // Casters first within each mesh, so the shadow pass draws a prefix of every batch.
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.castsShadow != b.castsShadow) return a.castsShadow;
+    return a.instance < b.instance;
+  });
+  sorted_.clear();
+  batches_.clear();
+  for (std::size_t i = 0; i < items_.size();) {
+    const Mesh* mesh = items_[i].mesh;
+    Batch batch{&GpuFor(*mesh), static_cast<int>(sorted_.size()), 0, 0};
+    for (; i < items_.size() && items_[i].mesh == mesh; ++i) {
+      sorted_.push_back(instances_[items_[i].instance]);
+      ++batch.count;
+      if (items_[i].castsShadow) ++batch.casters;
+    }
+    batches_.push_back(batch);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  if (sorted_.size() > instanceCapacity_) {
+    instanceCapacity_ = std::max<std::size_t>(sorted_.size() * 2, 1024);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)),
+                 nullptr, GL_STREAM_DRAW);
+  }
+  if (!sorted_.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(sorted_.size() * sizeof(MeshInstance)), sorted_.data());
+}
+
+Mat4 Renderer::FitShadow(const Camera& camera, Vec3 d, float distance) const {
+  const Transform& t = camera.GetTransform();
+  const Vec3 eye = t.Position(), f = t.Forward(), r = t.Right(), u = t.Up();
+  const float tanY = std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
+  const float tanX = tanY * Camera::ScreenAspect();
+  const float depths[2] = {camera.NearClip(), std::min(distance, camera.FarClip())};
+  Vec3 corners[8];
+  Vec3 center(0.0f);
+  for (int i = 0; i < 8; ++i) {
+    const float z = depths[i >> 2];
+    const float sx = (i & 1) ? 1.0f : -1.0f;
+    const float sy = (i & 2) ? 1.0f : -1.0f;
+    corners[i] = eye + f * z + r * (sx * tanX * z) + u * (sy * tanY * z);
+    center += corners[i] * 0.125f;
+  }
+  float radius = 0.0f;
+  for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - center));
+  radius = std::ceil(radius);  // a steady size keeps the texels from swimming as the view turns
+  const Vec3 up = std::abs(d.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 view = glm::lookAtLH(Vec3(0.0f), d, up);
+  Vec3 lc = Vec3(view * Vec4(center, 1.0f));
+  const float texel = 2.0f * radius / static_cast<float>(targets_.ShadowSize());
+  lc.x = std::floor(lc.x / texel) * texel;
+  lc.y = std::floor(lc.y / texel) * texel;
+  const Mat4 projection =
+      glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
+                      lc.z - radius - kShadowCasterReach, lc.z + radius);
+  return projection * view;
+}
+
+void Renderer::SetSkyUniforms(const GlProgram& p, const Camera* camera, const Light* light) const {
+  const Camera& c = camera ? *camera : DefaultCamera();
+  const Light& l = light ? *light : DefaultLight();
+  SetVec3(p, "uSkyTop", Linear(c.skyTop));
+  SetVec3(p, "uSkyHorizon", Linear(c.skyHorizon));
+  SetVec3(p, "uSkyBottom", Linear(c.skyBottom));
+  SetVec3(p, "uSunDirection", light ? light->Direction() : glm::normalize(kDefaultLightDirection));
+  SetVec3(p, "uSunColour", Linear(l.colour) * std::max(0.0f, l.intensity));
+}
+
+void Renderer::DrawShadows(const Mat4& lightViewProjection) {
+  glBindFramebuffer(GL_FRAMEBUFFER, targets_.ShadowFramebuffer());
+  glViewport(0, 0, targets_.ShadowSize(), targets_.ShadowSize());
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  shadowProgram_.Use();
+  SetMat4(shadowProgram_, "uViewProjection", lightViewProjection);
+  SetMat4(shadowProgram_, "uLightViewProjection", lightViewProjection);
+  for (const Batch& batch : batches_) {
+    if (batch.casters == 0) continue;
+    batch.gpu->DrawInstanced(instanceBuffer_, batch.first, batch.casters);
+    ++stats_.drawCalls;
+  }
+}
+
+void Renderer::DrawSky(const Camera* camera, const Mat4& viewProjection) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  skyProgram_.Use();
+  SetMat4(skyProgram_, "uInverseViewProjection", glm::inverse(viewProjection));
+  SetSkyUniforms(skyProgram_, camera, Light::Main());
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+}
+
+void Renderer::DrawMeshes(const Camera* camera, const Light* light, const Mat4& viewProjection,
+                          const Mat4& lightViewProjection) {
+  const Camera& c = camera ? *camera : DefaultCamera();
+  const Light& l = light ? *light : DefaultLight();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  meshProgram_.Use();
+  SetMat4(meshProgram_, "uViewProjection", viewProjection);
+  SetMat4(meshProgram_, "uLightViewProjection", lightViewProjection);
+  SetSkyUniforms(meshProgram_, camera, light);
+  SetVec3(meshProgram_, "uCamera", camera ? camera->GetTransform().Position() : Vec3(0.0f));
+  SetVec3(meshProgram_, "uLightColour", Linear(l.colour) * std::max(0.0f, l.intensity));
+  SetVec3(meshProgram_, "uAmbientSky", Linear(l.ambientSky));
+  SetVec3(meshProgram_, "uAmbientGround", Linear(l.ambientGround));
+  glUniform1f(meshProgram_.Uniform("uShadowStrength"), std::clamp(l.shadowStrength, 0.0f, 1.0f));
+  glUniform2f(meshProgram_.Uniform("uFog"), c.fogStart, c.fogEnd);
+  glUniform1f(meshProgram_.Uniform("uShadowTexel"),
+              1.0f / static_cast<float>(targets_.ShadowSize()));
+  glUniform1i(meshProgram_.Uniform("uShadowMap"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, targets_.ShadowTexture());
+  for (const Batch& batch : batches_) {
+    batch.gpu->DrawInstanced(instanceBuffer_, batch.first, batch.count);
+    ++stats_.drawCalls;
+    stats_.instances += batch.count;
+  }
+  glDisable(GL_CULL_FACE);
+}
+
+void Renderer::DrawLines(const Mat4& viewProjection) {
+  DebugLines* lines = runtime_.FindSystem<DebugLines>();
+  const bool wantShapes = drawPhysicsShapes && runtime_.FindSystem<PhysicsWorld>();
+  if (!drawDebugLines && !wantShapes) return;
+  DebugLines& collected = lines ? *lines : runtime_.System<DebugLines>();
+  if (drawDebugLines)
+    collected.Collect();
+  else
+    collected.Clear();
+  if (wantShapes) runtime_.FindSystem<PhysicsWorld>()->DrawShapes(collected);
+  const auto& points = collected.Points();
+  if (points.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+  if (points.size() > lineCapacity_) {
+    lineCapacity_ = std::max<std::size_t>(points.size() * 2, 4096);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineCapacity_ * sizeof(LineVertex)),
+                 nullptr, GL_STREAM_DRAW);
+  }
+  // Mapped, so the points go straight into the buffer without a staging copy.
+  auto* out = static_cast<LineVertex*>(glMapBufferRange(
+      GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(points.size() * sizeof(LineVertex)),
+      GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+  if (!out) return;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    out[i] = {points[i].position, points[i].colour, Vec2(0.0f)};
+  glUnmapBuffer(GL_ARRAY_BUFFER);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  colourProgram_.Use();
+  SetMat4(colourProgram_, "uViewProjection", viewProjection);
+  glUniform1f(colourProgram_.Uniform("uSoft"), 0.0f);
+  glBindVertexArray(lineVao_);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(points.size()));
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::Draw() {
+  if (!ready_) return;
+  const auto started = std::chrono::steady_clock::now();
+  stats_ = RenderStats{};
+  // A minimised window has nothing to draw into; the last picture stays.
+  if (!targets_.Resize(Screen::Width(), Screen::Height(), samples)) return;
+
+  Camera* camera = Camera::Main();
+  Light* light = Light::Main();
+  const Camera& view = camera ? *camera : DefaultCamera();
+  const Mat4 viewProjection =
+      camera ? camera->ViewProjection()
+             : view.ProjectionMatrix(Camera::ScreenAspect()) *
+                   glm::lookAtLH(Vec3(0, 1.6f, 0), Vec3(0, 1.6f, 1), Vec3(0, 1, 0));
+
+  Gather();
+  BuildBatches();
+  Mat4 lightViewProjection(1.0f);
+  const Vec3 lightDirection = light ? light->Direction() : glm::normalize(kDefaultLightDirection);
+  if (camera) {
+    const float distance = light ? light->shadowDistance : DefaultLight().shadowDistance;
+    lightViewProjection = FitShadow(*camera, lightDirection, std::max(1.0f, distance));
+    DrawShadows(lightViewProjection);
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, targets_.SceneFramebuffer());
+  glViewport(0, 0, targets_.Width(), targets_.Height());
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  DrawSky(camera, viewProjection);
+  DrawMeshes(camera, light, viewProjection, lightViewProjection);
+  DrawLines(viewProjection);
+  targets_.Resolve();
+  glViewport(0, 0, targets_.Width(), targets_.Height());
+  for (auto& overlay : overlays_) overlay();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindVertexArray(0);
+  hasPicture_ = true;
+  stats_.cpuMicroseconds =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+}
+
+bool Renderer::ReadPicture(std::vector<std::uint8_t>& pixels) const {
+  if (!hasPicture_) return false;
+  const int w = targets_.Width(), h = targets_.Height();
+  pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.PictureFramebuffer());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL's rows run bottom-up; pictures are stored top-down.
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h / 2; ++y)
+    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * row));
+  return true;
+}
+
+void Renderer::Present(int width, int height) const {
+  if (!hasPicture_ || width <= 0 || height <= 0) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.PictureFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, targets_.Width(), targets_.Height(), 0, 0, width, height,
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GpuMesh.h"
+#include "engine/render/RenderTargets.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class Mesh;
+class SkinnedMesh;
+
+/// What the last drawn frame cost.
+struct RenderStats {
+  /// Draw calls of every pass (shadow, sky, meshes, lines, overlays).
+  int drawCalls = 0;
+  /// Mesh instances drawn in the main pass.
+  int instances = 0;
+  /// CPU time spent building and submitting the frame, microseconds.
+  double cpuMicroseconds = 0.0;
+};
+
+/// Draws the scene of its runtime at frame stage 6 with the main camera and light: the sky
+/// gradient, shadow-mapped meshes (instanced by mesh, blend shape 0 in the vertex shader),
+/// distance fog, then the authoring lines, 4× multisampled and resolved into the picture that
+/// screenshots read and the window shows. Overlays (UI, inspector) draw onto the resolved
+/// picture. Needs a current OpenGL 3.3 context from Init on; without Init it draws nothing.
+class Renderer final : public RuntimeSystem {
+ public:
+  explicit Renderer(Runtime& runtime);
+  ~Renderer() override;
+
+  /// Makes the shaders and targets. False with a one-line reason (a shader that does not
+  /// compile, framebuffers the driver refuses).
+  [[nodiscard]] bool Init(std::string& error);
+  bool Ready() const { return ready_; }
+
+  /// Multisample count asked for (default 4; the driver's maximum caps it).
+  int samples = 4;
+  /// Draws physics shapes over the scene (F2 in authoring mode).
+  bool drawPhysicsShapes = false;
+  /// Draws the authoring lines (on by default in authoring mode).
+  bool drawDebugLines = false;
+
+  /// Called after the scene is resolved, with the picture's framebuffer bound (UI, inspector).
+  void AddOverlay(std::function<void()> overlay) { overlays_.push_back(std::move(overlay)); }
+
+  /// Frame stage 6.
+  void Draw() override;
+  int Order() const override { return 1000; }
+
+  /// Whether a picture was drawn since Init (a minimised window draws none).
+  bool HasPicture() const { return hasPicture_; }
+  int PictureWidth() const { return targets_.Width(); }
+  int PictureHeight() const { return targets_.Height(); }
+  /// The last picture as RGBA bytes (sRGB), top row first, into `pixels`.
+  bool ReadPicture(std::vector<std::uint8_t>& pixels) const;
+  /// Copies the last picture into the default framebuffer of `width`×`height` pixels.
+  void Present(int width, int height) const;
+  const RenderStats& Stats() const { return stats_; }
+
+ private:
+  struct Item {
+    const Mesh* mesh;
+    std::uint32_t instance;
+    bool castsShadow;
+  };
+  struct Batch {
+    const GpuMesh* gpu;
+    int first;
+    int count;
+    int casters;  // the first `casters` instances of the batch cast shadows
+  };
+
+  void Gather();
+  void BuildBatches();
+  const GpuMesh& GpuFor(const Mesh& mesh);
+  void DrawShadows(const Mat4& lightViewProjection);
+  void DrawSky(const Camera* camera, const Mat4& viewProjection);
+  void DrawMeshes(const Camera* camera, const Light* light, const Mat4& viewProjection,
+                  const Mat4& lightViewProjection);
+  void DrawLines(const Mat4& viewProjection);
+  Mat4 FitShadow(const Camera& camera, Vec3 direction, float distance) const;
+  void SetSkyUniforms(const GlProgram& program, const Camera* camera, const Light* light) const;
+
+  Runtime& runtime_;
+  bool ready_ = false;
+  bool hasPicture_ = false;
+  RenderTargets targets_;
+  GlProgram meshProgram_;
+  GlProgram shadowProgram_;
+  GlProgram skyProgram_;
+  GlProgram colourProgram_;
+  unsigned emptyVao_ = 0;
+  unsigned instanceBuffer_ = 0;
+  std::size_t instanceCapacity_ = 0;
+  unsigned lineVao_ = 0;
+  unsigned lineBuffer_ = 0;
+  std::size_t lineCapacity_ = 0;
+
+  std::vector<std::pair<const Mesh*, std::unique_ptr<GpuMesh>>> gpuMeshes_;
+  std::vector<MeshInstance> instances_;
+  std::vector<MeshInstance> sorted_;
+  std::vector<Item> items_;
+  std::vector<Batch> batches_;
+  std::vector<SkinnedMesh*> skinned_;
+  std::vector<std::function<void()>> overlays_;
+  RenderStats stats_;
+};
+
+}  // namespace engine
