@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the enemy character template (assets/templates/Enemy.template.json) from the table below,
-and the same character as the game test fixture (tests/fixtures/game/templates/Enemy.template.json).
+with its animator controller (assets/anim/Enemy.animator.json: idle, walk and a floaty low-gravity
+walk on the bools "walk" and "LowGravity", and a layer per limb showing it inflated), and the same
+character as the game test fixture (tests/fixtures/game).
 
 The character is a puppet of seven rigid parts, siblings under the root, each a rounded mesh whose
 blend shape 0 is its inflated look (the part's size), with a collider that grows with it. While alive the parts are kinematic and follow the
@@ -48,7 +50,18 @@ FIELDS = {"LeftLeg": "leftLeg", "RightLeg": "rightLeg", "LeftArm": "leftArm",
           "RightArm": "rightArm", "Head": "head", "TopBody": "topBody",
           "BottomBody": "bottomBody"}
 
-ROOT, AI, RAGDOLL, BALLOON, SAMPLE = 1, 2, 3, 4, 5
+ROOT, AI, RAGDOLL, BALLOON, SAMPLE, ANIMATOR = 1, 2, 3, 4, 5, 6
+CONTROLLER = "anim/Enemy.animator.json"
+
+# The four limb layers and the pose each shows at full weight: (part, property, value).
+LIMB_LAYERS = {
+    "LeftLeg": [("LeftLeg", "rotation.z", -22), ("LeftLeg", "position.x", -0.2)],
+    "RightLeg": [("RightLeg", "rotation.z", 22), ("RightLeg", "position.x", 0.2)],
+    "LeftArm": [("LeftArm", "rotation.z", -70), ("LeftArm", "position.x", -0.55),
+                ("LeftArm", "position.y", 1.36)],
+    "RightArm": [("RightArm", "rotation.z", 70), ("RightArm", "position.x", 0.55),
+                 ("RightArm", "position.y", 1.36)],
+}
 
 
 def num(v):
@@ -103,10 +116,60 @@ def part(index, name, row, all_ids):
             "transform": {"position": vec(position)}, "components": components}
 
 
+def keys(*pairs):
+    return {"keys": [{"time": num(t), "value": num(v)} for t, v in pairs]}
+
+
+def curve(path, prop, *pairs):
+    return {"path": path, "property": prop, "curve": keys(*pairs)}
+
+
+def swing(path, prop, amplitude, length, phase=1, offset=0.0):
+    """A loop from offset through offset ± amplitude and back, over `length` seconds."""
+    a = amplitude * phase
+    return curve(path, prop, (0, offset), (length / 4, offset + a), (length * 3 / 4, offset - a),
+                 (length, offset))
+
+
+def controller():
+    y = {name: row[0][1] for name, row in PARTS.items()}
+    idle = [swing("TopBody", "position.y", 0.015, 2.0, offset=y["TopBody"]),
+            swing("Head", "position.y", 0.02, 2.0, offset=y["Head"])]
+    walk = [swing("LeftLeg", "rotation.x", 24, 0.8), swing("RightLeg", "rotation.x", 24, 0.8, -1),
+            swing("LeftArm", "rotation.x", 20, 0.8, -1), swing("RightArm", "rotation.x", 20, 0.8),
+            swing("TopBody", "rotation.y", 5, 0.8)]
+    floaty = [swing("LeftLeg", "rotation.x", 12, 1.6), swing("RightLeg", "rotation.x", 12, 1.6, -1),
+              curve("LeftArm", "rotation.z", (0, -35)), curve("RightArm", "rotation.z", (0, 35)),
+              swing("TopBody", "position.y", 0.06, 1.6, offset=y["TopBody"]),
+              swing("Head", "position.y", 0.07, 1.6, offset=y["Head"])]
+    to = lambda state, *conds: {"to": state, "duration": 0.2,
+                                "conditions": [{"parameter": p, "op": op} for p, op in conds]}
+    base = {"name": "Base", "defaultState": "Idle", "states": [
+        {"name": "Idle", "clip": "Idle",
+         "transitions": [to("FloatyWalk", ("walk", "true"), ("LowGravity", "true")),
+                         to("Walk", ("walk", "true"))]},
+        {"name": "Walk", "clip": "Walk",
+         "transitions": [to("FloatyWalk", ("LowGravity", "true")), to("Idle", ("walk", "false"))]},
+        {"name": "FloatyWalk", "clip": "FloatyWalk", "transitions": [to("Idle", ("walk", "false"))]},
+    ]}
+    layers = [base]
+    clips = [{"name": "Idle", "length": 2.0, "curves": idle},
+             {"name": "Walk", "length": 0.8, "curves": walk},
+             {"name": "FloatyWalk", "length": 1.6, "curves": floaty}]
+    for layer, pose in LIMB_LAYERS.items():
+        layers.append({"name": layer, "weight": 0, "mask": [layer],
+                       "states": [{"name": "Inflated", "clip": layer + "Inflated"}]})
+        clips.append({"name": layer + "Inflated", "length": 1.0, "loop": False,
+                      "curves": [curve(part, prop, (0, v)) for part, prop, v in pose]})
+    return {"parameters": [{"name": "walk", "kind": "bool"},
+                           {"name": "LowGravity", "kind": "bool"}],
+            "layers": layers, "clips": clips}
+
+
 def enemy():
     names = list(PARTS)
     all_ids = {name: ids(i) for i, name in enumerate(names)}
-    ai = {"type": "AI", "id": AI, "ragdollScript": {"ref": RAGDOLL}}
+    ai = {"type": "AI", "id": AI, "animator": {"ref": ANIMATOR}, "ragdollScript": {"ref": RAGDOLL}}
     for name, field in FIELDS.items():
         ai[field] = {"ref": all_ids[name]["target"]}
     ai.update({"layerLeftLeg": "LeftLeg", "layerRightLeg": "RightLeg",
@@ -116,8 +179,9 @@ def enemy():
         "name": "Enemy",
         "layer": ENEMY_LAYER,
         "components": [
+            {"type": "Animator", "id": ANIMATOR, "controller": {"asset": CONTROLLER}},
             ai,
-            {"type": "RagdollScript", "id": RAGDOLL},
+            {"type": "RagdollScript", "id": RAGDOLL, "animator": {"ref": ANIMATOR}},
             {"type": "BalloonDir", "id": BALLOON,
              "hitTarget": [{"ref": all_ids[n]["target"]} for n in names]},
             {"type": "SampleTarget", "id": SAMPLE},
@@ -134,8 +198,11 @@ def dumps(value):
 
 def main():
     text = dumps(enemy()) + "\n"
-    for folder in ("assets/templates", "tests/fixtures/game/templates"):
-        pathlib.Path(folder, "Enemy.template.json").write_text(text)
+    animation = dumps(controller()) + "\n"
+    for root in ("assets", "tests/fixtures/game"):
+        pathlib.Path(root, "templates", "Enemy.template.json").write_text(text)
+        pathlib.Path(root, CONTROLLER).parent.mkdir(parents=True, exist_ok=True)
+        pathlib.Path(root, CONTROLLER).write_text(animation)
 
 
 if __name__ == "__main__":

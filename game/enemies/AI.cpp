@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -101,20 +102,32 @@ void AI::ChangeBottomBody(float ratio) {
   checkNeedRadoll();
 }
 
+namespace {
+
+const int kWalk = engine::Animator::Hash("walk");
+const int kLowGravity = engine::Animator::Hash("LowGravity");
+
+}  // namespace
+
 void AI::ChangeLayerWeight(const std::string& name, float w) {
-  (void)name;
-  (void)w;
+  if (engine::Animator* anim = animator.TryGet()) {
+    const int layer = anim->LayerIndex(name);
+    if (layer >= 0) anim->SetLayerWeight(layer, w);
+  }
   checkNeedRadoll();
 }
 
 void AI::SetWalk(bool walk) {
   walking = walk;
+  if (engine::Animator* anim = animator.TryGet()) anim->SetBool(kWalk, walk);
 }
 
 void AI::checkNeedLowGravity() {
   if (!needRagdoll) return;
   const float mean = (wLeftArm + wRightArm + wHead + wTopBody + wBottomBody) / 5.0f;
-  if (mean >= RequireCoreDef().targetDef.thresholdForAnimLowGravity) lowGravity = true;
+  if (mean < RequireCoreDef().targetDef.thresholdForAnimLowGravity) return;
+  lowGravity = true;
+  if (engine::Animator* anim = animator.TryGet()) anim->SetBool(kLowGravity, true);
 }
 
 void AI::checkNeedRadoll() {
@@ -223,6 +236,7 @@ void AI::MoveDir(engine::Vec3 dir, float speed) {
 
 ENGINE_FIELDS(AI, CoreBehaviour) {
   constexpr auto runtime = engine::FieldFlags::Runtime;
+  t.Field("animator", &AI::animator);
   t.Field("ragdollScript", &AI::ragdollScript);
   t.Field("leftLeg", &AI::leftLeg);
   t.Field("rightLeg", &AI::rightLeg);

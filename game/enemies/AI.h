@@ -10,8 +10,9 @@
 #include "game/flow/CoreBehaviour.h"
 
 namespace engine {
+class Animator;
 class Transform;
-}
+}  // namespace engine
 
 class HitTarget;
 class Player;
@@ -25,6 +26,8 @@ class AI : public CoreBehaviour {
   ENGINE_TYPE(AI)
 
  public:
+  /// The character's animator: the bools "walk" and "LowGravity" and the four limb layers.
+  engine::Ref<engine::Animator> animator;
   /// Switches between the animated body and the ragdoll.
   engine::Ref<RagdollScript> ragdollScript;
   /// The seven body parts.

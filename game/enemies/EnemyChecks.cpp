@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/assets/ContentChecks.h"
 #include "engine/core/SceneObject.h"
 #include "game/enemies/AI.h"
@@ -13,10 +15,16 @@
 
 namespace {
 
+bool HasLayer(const engine::AnimatorController& controller, const std::string& name) {
+  for (const auto& layer : controller.Layers())
+    if (layer.name == name) return true;
+  return false;
+}
+
 void CheckCharacter(const AI& ai, engine::CheckReport& report) {
   const std::pair<const char*, const engine::Ref<HitTarget>*> parts[] = {
-      {"leftLeg", &ai.leftLeg},   {"rightLeg", &ai.rightLeg}, {"leftArm", &ai.leftArm},
-      {"rightArm", &ai.rightArm}, {"head", &ai.head},         {"topBody", &ai.topBody},
+      {"leftLeg", &ai.leftLeg},      {"rightLeg", &ai.rightLeg}, {"leftArm", &ai.leftArm},
+      {"rightArm", &ai.rightArm},    {"head", &ai.head},         {"topBody", &ai.topBody},
       {"bottomBody", &ai.bottomBody}};
   for (const auto& [field, part] : parts) {
     if (!*part) {
@@ -25,6 +33,18 @@ void CheckCharacter(const AI& ai, engine::CheckReport& report) {
     }
     if ((*part)->Owner().FindUp<AI>() != &ai)
       report.Add(fmt::format("/{}", field), "this part belongs to another character");
+  }
+  if (const engine::AnimatorController* controller =
+          ai.animator ? ai.animator->Controller() : nullptr) {
+    const std::pair<const char*, const std::string*> layers[] = {
+        {"layerLeftLeg", &ai.layerLeftLeg},
+        {"layerRightLeg", &ai.layerRightLeg},
+        {"layerLeftArm", &ai.layerLeftArm},
+        {"layerRightArm", &ai.layerRightArm}};
+    for (const auto& [field, name] : layers)
+      if (!name->empty() && !HasLayer(*controller, *name))
+        report.Add(fmt::format("/{}", field),
+                   fmt::format("the animator's controller has no layer '{}'", *name));
   }
   if (!ai.ragdollScript)
     report.Add("/ragdollScript", "a character needs its RagdollScript to die into a ragdoll");

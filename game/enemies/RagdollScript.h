@@ -7,8 +7,9 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class Animator;
 class RigidBody;
-}
+}  // namespace engine
 
 /// Switches a character between its animated body (kinematic parts that follow the animation)
 /// and a limp ragdoll (simulated parts).
@@ -16,6 +17,8 @@ class RagdollScript : public engine::Component {
   ENGINE_TYPE(RagdollScript)
 
  public:
+  /// Disabled while the ragdoll is active.
+  engine::Ref<engine::Animator> animator;
   /// Every rigid body of the character, found when it is created.
   const std::vector<engine::Ref<engine::RigidBody>>& ListBody() const { return listBody; }
   /// The ragdoll is active.

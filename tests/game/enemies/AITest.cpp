@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/SkinnedMesh.h"
 #include "engine/assets/Clone.h"
 #include "engine/core/SceneObject.h"
@@ -128,10 +129,18 @@ TEST_F(AITest, ArmsHeadAndBodyBringLowGravityAndLegsNever) {
   Report(*legs, {{"LeftLeg", 1.0f}, {"RightLeg", 1.0f}});
   EXPECT_FALSE(legs->LowGravity());
   AI* arms = Spawn();
+  engine::Animator& animator = *arms->animator;
   Report(*arms, {{"LeftArm", 1.0f}});
   EXPECT_FALSE(arms->LowGravity());
-  Report(*arms, {{"RightArm", 1.0f}});  // (1 + 1) / 5 = 0.4
+  EXPECT_FLOAT_EQ(animator.GetLayerWeight(animator.LayerIndex("LeftArm")), 1.0f);
+  Report(*arms, {{"RightArm", 0.5f}, {"Head", 0.5f}});  // (1 + 0.5 + 0.5) / 5 = 0.4
+  EXPECT_FLOAT_EQ(animator.GetLayerWeight(animator.LayerIndex("RightArm")), 0.5f);
   EXPECT_TRUE(arms->LowGravity());
+  EXPECT_TRUE(animator.GetBool("LowGravity"));
+
+  // Dying hands the body to the physics: the animator stops.
+  arms->DieNow(arms->head.Get());
+  EXPECT_FALSE(animator.Enabled());
 }
 
 TEST_F(AITest, ARisingBodyIsReleasedByTimeHeightOrFurtherInflation) {
@@ -209,6 +218,7 @@ TEST_F(AITest, WalksAtTheRigOnlyFromNearerThanTheRange) {
     runtime.Frame();
     const float moved = distance - enemy->GetTransform().Position().x;
     EXPECT_EQ(enemy->Walking(), distance < 5.0f);
+    EXPECT_EQ(enemy->animator->GetBool("walk"), distance < 5.0f);
     // One frame: 12 or 13 steps of 0.02 s at 1 m/s.
     EXPECT_NEAR(moved, distance < 5.0f ? 0.25f : 0.0f, 0.011f);
     // Either way it faces the rig: yaw 270 looks along -x.

@@ -18,6 +18,8 @@ TEST(EnemyChecks, CharactersThatCannotPlayAreReported) {
        "a character needs its RagdollScript to die into a ragdoll"},
       {cross, "/children/0/children/0/components/0/adjacentHitTarget/0",
        "an adjacent part must belong to the same body"},
+      {"templates/NoLayers.template.json", "/components/2/layerLeftLeg",
+       "the animator's controller has no layer 'LeftLeg'"},
   };
   for (const auto& problem : expected)
     EXPECT_NE(std::find(problems.begin(), problems.end(), problem), problems.end())

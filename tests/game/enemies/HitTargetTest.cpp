@@ -20,8 +20,8 @@ namespace {
 using engine::Vec3;
 using gametest::FieldOf;
 
-// Parts built by hand under the game root, each with a body: rest scale 1, full at 11, and a hit worth 1 (speed 4
-// over the fixture's frames of 0.25 s, the delta a hit outside a step reads).
+// Parts built by hand under the game root, each with a body: rest scale 1, full at 11, and a hit
+// worth 1 (speed 4 over the fixture's frames of 0.25 s, the delta a hit outside a step reads).
 class HitTargetTest : public gametest::GameWorld {
  protected:
   HitTargetTest() {
