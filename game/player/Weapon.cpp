@@ -1,5 +1,7 @@
 #include "game/player/Weapon.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/Particles.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -11,13 +13,20 @@
 #include "engine/platform/App.h"
 #include "game/enemies/HitTarget.h"
 #include "game/flow/CoreDef.h"
+#include "toolkit/fx/FX.h"
+
+namespace {
+
+const int kShoot = engine::Animator::Hash("Shoot");
+
+}  // namespace
 
 float Weapon::GameTime() const {
   return static_cast<float>(GetClock().Now());
 }
 
 void Weapon::OnStart() {
-  LaserFX(false);
+  if (Varn::LumoToolkit::FX* laser = Laser.TryGet()) laser->Owner().SetActive(useLaser);
 }
 
 void Weapon::OnStep() {
@@ -32,7 +41,12 @@ void Weapon::OnStep() {
 
 void Weapon::LaserFX(bool active) {
   if (!useLaser) return;
-  (void)active;
+  Varn::LumoToolkit::FX* laser = Laser.TryGet();
+  if (!laser) return;
+  if (active)
+    laser->PlayParticles();
+  else
+    laser->StopParticles();
 }
 
 HitTarget* Weapon::TargetOf(const engine::Hit& hit) {
@@ -56,6 +70,7 @@ void Weapon::Shoot() {
   if (!kept) return;
   HitTarget* target = TargetOf(*kept);
   if (!target) return;  // a wall or a prop blocks the beam
+  if (engine::Particles* impact = hitPs.TryGet()) impact->EmitAt(kept->point);
   target->OnHit(1, false);
 }
 
@@ -69,6 +84,9 @@ void Weapon::ShootFx() {
     lastShootPsTime = now - minShootPsDelay * 0.5f;
   }
   if (elapsed <= minShootPsDelay) return;
+  for (const auto& system : shootPs)
+    if (engine::Particles* flash = system.TryGet()) flash->Emit(1);
+  if (engine::Animator* recoil = anim.TryGet()) recoil->SetTrigger(kShoot);
   ++flashCount;
   lastShootPsTime = now;
   firstShoot = false;
@@ -84,9 +102,13 @@ void Weapon::DrawSelected(engine::PhysicsDebugDraw& draw) const {
 
 ENGINE_FIELDS(Weapon, CoreBehaviour) {
   constexpr auto runtime = engine::FieldFlags::Runtime;
+  t.Field("shootPs", &Weapon::shootPs);
   t.Field("minShootPsDelay", &Weapon::minShootPsDelay);
+  t.Field("hitPs", &Weapon::hitPs);
+  t.Field("Laser", &Weapon::Laser);
   t.Field("useLaser", &Weapon::useLaser);
   t.Field("shootOrigin", &Weapon::shootOrigin);
+  t.Field("anim", &Weapon::anim);
   t.Field("alt", &Weapon::alt);
   t.Field("IsShooting", &Weapon::isShooting, runtime);
   t.Field("lastShootTime", &Weapon::lastShootTime, runtime);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Object.h"
@@ -9,9 +10,15 @@
 #include "game/flow/CoreBehaviour.h"
 
 namespace engine {
+class Animator;
+class Particles;
 class PhysicsDebugDraw;
 class Transform;
 }  // namespace engine
+
+namespace Varn::LumoToolkit {
+class FX;
+}
 
 class HitTarget;
 
@@ -27,12 +34,20 @@ class Weapon : public CoreBehaviour {
   /// Length of the authoring line along the muzzle, metres.
   static constexpr float kAuthoringLineLength = 1000.0f;
 
+  /// Muzzle effects; each emits one particle per flash shown.
+  std::vector<engine::Ref<engine::Particles>> shootPs;
   /// Shortest time between two muzzle flashes, seconds.
   float minShootPsDelay = 0.1f;
+  /// Impact effect: one particle at the hit point per hit.
+  engine::Ref<engine::Particles> hitPs;
+  /// The continuous beam effect.
+  engine::Ref<Varn::LumoToolkit::FX> Laser;
   /// True: a continuous laser and no muzzle flashes.
   bool useLaser = false;
   /// The muzzle: origin and direction (forward axis) of the beam.
   engine::Ref<engine::Transform> shootOrigin;
+  /// Receives the trigger "Shoot" with each flash (the recoil).
+  engine::Ref<engine::Animator> anim;
   /// The first flash of each burst comes half an interval late (a second weapon out of step).
   bool alt = false;
 

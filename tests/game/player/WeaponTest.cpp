@@ -4,12 +4,14 @@
 
 #include <vector>
 
+#include "engine/anim/Particles.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/enemies/HitTarget.h"
 #include "tests/game/GameTestWorld.h"
+#include "toolkit/fx/FX.h"
 
 namespace {
 
@@ -96,6 +98,42 @@ TEST_F(WeaponTest, OnlyTheNearestThingInTheBeamTakesTheShot) {
     game = saved;
     engine::DestroyNow(scope);
   }
+}
+
+TEST_F(WeaponTest, ALaserShowsWhileFiringAndEachHitLeavesASpark) {
+  Weapon* weapon = MakeWeapon();
+  auto* beam = engine::SceneObject::Create("Beam", &weapon->Owner());
+  auto* laser = beam->Add<Varn::LumoToolkit::FX>();
+  auto* glow = beam->Add<engine::Particles>();
+  laser->particlesArray.emplace_back(glow);
+  auto* sparks = engine::SceneObject::Create("Sparks", &weapon->Owner())->Add<engine::Particles>();
+  sparks->simulationSpace = engine::SimulationSpace::WORLD;
+  weapon->hitPs = sparks;
+  weapon->Laser = laser;
+  weapon->useLaser = true;
+  auto* flash = engine::SceneObject::Create("Flash", &weapon->Owner())->Add<engine::Particles>();
+  weapon->shootPs.emplace_back(flash);
+  for (engine::Particles* system : {glow, sparks, flash}) {
+    system->Stop();
+    system->Clear();
+  }
+  HitTarget* part = Box(5, true);
+  runtime.Frame();
+  EXPECT_FALSE(glow->IsPlaying());
+  weapon->Shoot();
+  ASSERT_EQ(sparks->ParticleCount(), 1);
+  // The box's near face, 0.5 m before its centre, less the beam's radius along its path.
+  EXPECT_NEAR(sparks->Live()[0].position.z, 4.5f, 1e-3f);
+  EXPECT_GT(part->Ratio(), 0.0f);
+
+  weapon->SetIsShooting(true);
+  runtime.Frame();
+  EXPECT_TRUE(glow->IsPlaying());
+  weapon->SetIsShooting(false);
+  runtime.Frame();
+  EXPECT_FALSE(glow->IsPlaying());
+  EXPECT_EQ(weapon->FlashCount(), 0);  // a laser never flashes
+  EXPECT_EQ(flash->ParticleCount(), 0);
 }
 
 TEST_F(WeaponTest, AnAltWeaponFlashesHalfAnIntervalAfterTheNormalOne) {
