@@ -6,6 +6,11 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
 #include "game/player/FPSHoldInputsHandler.h"
 #include "game/player/Player.h"
 #include "tests/game/GameTestWorld.h"
@@ -33,6 +38,33 @@ class InputControllerTest : public gametest::GameWorld {
   engine::ScriptedInputSource* finger = nullptr;
   FPSHoldInputsHandler* handler = nullptr;
 };
+
+TEST_F(InputControllerTest, ATouchThatBeginsOnAButtonIsIgnoredWhole) {
+  engine::Screen::Scope screen;
+  engine::Screen::SetSize(1080, 1920);
+  auto* canvas = engine::SceneObject::Create("Canvas", runtime.GetScene().FindRoot("Game"));
+  canvas->Add<engine::ui::Canvas>();
+  auto* button = engine::SceneObject::Create("Pause", canvas);
+  auto* rect = button->Add<engine::ui::Rect>();
+  rect->SetAnchors(engine::Vec2(0.5f), engine::Vec2(0.5f));
+  rect->SetSizeBeyondAnchors(engine::Vec2(200));
+  button->Add<engine::ui::Image>();
+  button->Add<engine::ui::Button>();
+  def->player.playerMoveSpeed = 0.0f;
+  core->Go();
+  finger->Press(Vec2(540, 960));
+  runtime.Frame();
+  finger->MoveTo(Vec2(900, 1500));
+  runtime.Frame();
+  EXPECT_FALSE(handler->IsDown());
+  EXPECT_FALSE(DownValid());
+  finger->Release();
+  runtime.Frame();
+  // The next touch, off the button, is play's.
+  finger->Press(Vec2(100, 100));
+  runtime.Frame();
+  EXPECT_TRUE(handler->IsDown());
+}
 
 TEST_F(InputControllerTest, TouchesBeforePlayAreTrackedButReachNoOne) {
   finger->Press(Vec2(100, 100));
