@@ -1,6 +1,9 @@
 #include "app/AutopilotRun.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -11,8 +14,10 @@
 #include "app/GameSession.h"
 #include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/App.h"
 #include "engine/platform/Preferences.h"
 #include "game/enemies/AI.h"
+#include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
 #include "game/progress/ScoreController.h"
 
@@ -33,20 +38,20 @@ std::string LevelResult::Line() const {
                      score, coins, seconds, frames);
 }
 
-LevelResult PlayLevel(engine::Runtime& runtime, CoreController& core, Autopilot* pilot,
-                      std::int64_t index, std::int64_t maxFrames) {
+LevelResult PlayLevel(engine::Runtime& runtime, AppController& app, Autopilot* pilot,
+                      std::int64_t maxFrames) {
+  CoreController& core = *app.coreGame;
   LevelResult result;
-  result.index = index;
+  result.index = core.CurrentLevelIdx();
+  result.sections = static_cast<int>(core.CurrentLevel().size());
   bool ended = false;
   engine::ScopedListener<> won(core.onGameWon, [&] {
     result.won = true;
     ended = true;
   });
   engine::ScopedListener<> lost(core.onGameOver, [&] { ended = true; });
-  core.Warmup(index);
-  result.sections = static_cast<int>(core.CurrentLevel().size());
-  // The enemies may outlive this call by a frame (and go with the level before): their
-  // listeners share the record instead of pointing into this frame.
+  // The enemies may outlive this call by a frame (they go with the level at the next warm-up):
+  // their listeners share the record instead of pointing into this call.
   auto killed = std::make_shared<std::unordered_set<int>>();
   for (const auto& ref : core.AllEnemies())
     if (AI* enemy = ref.TryGet())
@@ -54,7 +59,7 @@ LevelResult PlayLevel(engine::Runtime& runtime, CoreController& core, Autopilot*
   const engine::Clock& clock = runtime.GetClock();
   const double startTime = clock.FrameNow();
   const std::int64_t startFrame = clock.Frame();
-  core.Go();
+  app.Go();
   while (!ended && clock.Frame() - startFrame < maxFrames) {
     if (pilot) pilot->Act();
     runtime.Frame();
@@ -65,42 +70,58 @@ LevelResult PlayLevel(engine::Runtime& runtime, CoreController& core, Autopilot*
   result.kills = static_cast<int>(killed->size());
   result.seconds = clock.FrameNow() - startTime;
   result.frames = clock.Frame() - startFrame;
+  app.Quit();
   return result;
 }
 
 int PlayAutopilot(const LaunchOptions& options) {
-  GameSession session;
-  if (!session.Load(options)) {
-    std::fputs(session.Error().c_str(), stderr);
-    return 2;
+  // Fresh progress of its own unless told where to keep it.
+  std::filesystem::path ownData;
+  if (options.dataDir.empty()) {
+    ownData = std::filesystem::temp_directory_path() /
+              fmt::format("puffball-autopilot-{}", static_cast<long>(::getpid()));
+    std::filesystem::remove_all(ownData);
+    engine::App::SetDataFolder(ownData);
   }
-  engine::Runtime& runtime = session.GetRuntime();
-  CoreController& core = session.Core();
-  Autopilot pilot(runtime, core);
-  const std::int64_t budget = options.frames > 0 ? options.frames : kLevelFrames;
-  std::int64_t index = 0;
-  int wins = 0;
-  std::int64_t score = 0;
-  int coins = 0;
-  double seconds = 0.0;
-  std::int64_t frames = 0;
-  for (int played = 0; played < options.levels; ++played) {
-    const LevelResult result = PlayLevel(runtime, core, &pilot, index, budget);
-    fmt::print("{}\n", result.Line());
-    std::fflush(stdout);
-    if (result.won) {
-      ++wins;
-      ++index;
+  int code = 0;
+  {
+    GameSession session;
+    if (!session.Load(options)) {
+      std::fputs(session.Error().c_str(), stderr);
+      code = 2;
+    } else {
+      engine::Runtime& runtime = session.GetRuntime();
+      AppController& app = session.App();
+      Autopilot pilot(runtime, session.Core());
+      runtime.Frame();  // the app controller starts and warms up the saved level
+      const std::int64_t budget = options.frames > 0 ? options.frames : kLevelFrames;
+      int wins = 0;
+      std::int64_t score = 0;
+      int coins = 0;
+      double seconds = 0.0;
+      std::int64_t frames = 0;
+      for (int played = 0; played < options.levels; ++played) {
+        const LevelResult result = PlayLevel(runtime, app, &pilot, budget);
+        fmt::print("{}\n", result.Line());
+        std::fflush(stdout);
+        wins += result.won ? 1 : 0;
+        score += result.score;
+        coins += result.coins;
+        seconds += result.seconds;
+        frames += result.frames;
+      }
+      fmt::print("autopilot: {} of {} levels won, score {}, coins {}, {:.1f} s, {} frames\n", wins,
+                 options.levels, score, coins, seconds, frames);
     }
-    score += result.score;
-    coins += result.coins;
-    seconds += result.seconds;
-    frames += result.frames;
   }
-  fmt::print("autopilot: {} of {} levels won, score {}, coins {}, {:.1f} s, {} frames\n", wins,
-             options.levels, score, coins, seconds, frames);
-  engine::Preferences::Shared().Save();
-  return 0;
+  if (!ownData.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(ownData, ignored);
+    engine::App::SetDataFolder({});
+  } else {
+    (void)engine::Preferences::Shared().Save();
+  }
+  return code;
 }
 
 }  // namespace app

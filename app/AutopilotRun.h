@@ -5,7 +5,7 @@
 
 #include "app/CommandLine.h"
 
-class CoreController;
+class AppController;
 
 namespace engine {
 class Runtime;
@@ -31,13 +31,17 @@ struct LevelResult {
   std::string Line() const;
 };
 
-/// Warms up level `index` on `core`, starts it and runs frames, with `pilot` acting before each
-/// one (none: nobody touches the screen), until it is won or lost or `maxFrames` have run.
-LevelResult PlayLevel(engine::Runtime& runtime, CoreController& core, Autopilot* pilot,
-                      std::int64_t index, std::int64_t maxFrames);
+/// Plays the level the app controller has warmed up, as a player does: Go, then frames with
+/// `pilot` acting before each one (none: nobody touches the screen) until the level is won or
+/// lost or `maxFrames` have run; then Quit, back to the menu with the next level (after a win)
+/// or the same one warmed up and the progress saved. The app controller must have started.
+LevelResult PlayLevel(engine::Runtime& runtime, AppController& app, Autopilot* pilot,
+                      std::int64_t maxFrames);
 
 /// `--autopilot`: plays `--levels N` levels in a row (the next after a win, the same after a
-/// loss), printing one line per level and a summary. The same seed prints the same lines.
+/// loss), printing one line per level and a summary. Without `--data-dir` it plays from fresh
+/// progress in a folder of its own, so the player's saved game is never touched and the same
+/// seed prints the same lines.
 int PlayAutopilot(const LaunchOptions& options);
 
 }  // namespace app

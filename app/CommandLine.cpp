@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "engine/platform/DeviceLanguage.h"
+
 namespace app {
 namespace {
 
@@ -73,7 +75,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       ->type_name("N")
       ->check(CLI::PositiveNumber)
       ->needs(screenshot);
+  cli.add_option("--lang", o.lang,
+                 "Play in this language (\"fr\", \"pt_BR\") whatever the system's")
+      ->type_name("CODE")
+      ->check(CLI::Validator(
+          [](const std::string& code) {
+            return engine::DeviceLanguageFromLocale(code) == engine::DeviceLanguage::Unknown
+                       ? "unknown language code '" + code + "'"
+                       : std::string();
+          },
+          "CODE"));
   cli.add_flag("--validate", validate, "Check every asset and template, then exit");
+  bool version = false;
+  cli.add_flag("--version", version, "Print the version and exit");
   AddCommonOptions(cli, o);
 
   CLI::App* level = cli.add_subcommand("level", "Print the level that warm-up builds for INDEX");
@@ -98,6 +112,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     o.mode = LaunchOptions::Mode::PrintLevel;
   else if (validate)
     o.mode = LaunchOptions::Mode::Validate;
+  else if (version)
+    o.mode = LaunchOptions::Mode::PrintVersion;
   return result;
 }
 

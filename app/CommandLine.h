@@ -9,7 +9,7 @@ namespace app {
 
 /// What the player (or a script) asked for on the command line.
 struct LaunchOptions {
-  enum class Mode { Play, Validate, PrintLevel };
+  enum class Mode { Play, Validate, PrintLevel, PrintVersion };
   Mode mode = Mode::Play;
   bool headless = false;
   bool autopilot = false;
@@ -32,6 +32,8 @@ struct LaunchOptions {
   /// SDK level of the simulated Android device (`--android-sdk N`); the device's own default
   /// when unset.
   std::optional<int> androidSdk;
+  /// `--lang CODE`: the device language to use in place of the environment's ("fr", "pt_BR").
+  std::string lang;
   /// `level INDEX`
   std::int64_t levelIndex = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/assets/Problem.h"
 #include "engine/assets/Validate.h"
 #include "engine/physics/ProjectSettings.h"
+#include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
 
 namespace app {
@@ -33,6 +34,11 @@ bool GameSession::Load(const LaunchOptions& options, engine::RuntimeOptions runt
   core_ = runtime_->GetScene().FindFirst<CoreController>();
   if (!core_) {
     error_ = std::string(kGameScene) + ": /: no CoreController in the game scene\n";
+    return false;
+  }
+  app_ = runtime_->GetScene().FindFirst<AppController>();
+  if (!app_) {
+    error_ = std::string(kGameScene) + ": /: no AppController in the game scene\n";
     return false;
   }
   return true;

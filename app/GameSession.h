@@ -8,6 +8,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Runtime.h"
 
+class AppController;
 class CoreController;
 
 namespace app {
@@ -27,12 +28,15 @@ class GameSession {
   engine::Runtime& GetRuntime() { return *runtime_; }
   /// The scene's core controller (present once Load succeeded).
   CoreController& Core() { return *core_; }
+  /// The scene's application root (present once Load succeeded).
+  AppController& App() { return *app_; }
 
  private:
   // The database outlives the runtime, whose objects refer to its templates.
   std::unique_ptr<engine::AssetDatabase> database_;
   std::unique_ptr<engine::Runtime> runtime_;
   CoreController* core_ = nullptr;
+  AppController* app_ = nullptr;
   std::string error_;
 };
 

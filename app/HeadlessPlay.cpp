@@ -7,8 +7,10 @@
 #include <fmt/format.h>
 
 #include "app/GameSession.h"
+#include "app/LevelRunner.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Preferences.h"
+#include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
 #include "game/level/Section.h"
 
@@ -18,7 +20,14 @@ namespace {
 // Ten seconds at 60 frames per second unless the command line says otherwise.
 constexpr int kDefaultFrames = 600;
 
-const char* StateName(CoreController& core) {
+// The 1-based number of a level index, wrapping like the saved 64-bit count.
+std::int64_t LevelNumber(std::int64_t index) {
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(index) + 1u);
+}
+
+}  // namespace
+
+const char* GameStateName(CoreController& core) {
   const GameStateType* state = core.GameStateMachine.CurrentState();
   if (state == &core.GS_WARMUP) return "warm-up";
   if (state == &core.GS_STARTED) return "started";
@@ -28,6 +37,8 @@ const char* StateName(CoreController& core) {
   if (state == &core.GS_GAME_OVER) return "game over";
   return "none";
 }
+
+namespace {
 
 // Records the controller's events with the frame they came in.
 class EventLog {
@@ -71,25 +82,30 @@ int PlayHeadless(const LaunchOptions& options) {
   }
   engine::Runtime& runtime = session.GetRuntime();
   CoreController& core = session.Core();
+  AppController& app = session.App();
   EventLog events(core, runtime);
 
-  const std::int64_t levelIndex = 0;
-  core.Warmup(levelIndex);
-  fmt::print("puffball (headless): level {} with {} sections and {} enemies\n", levelIndex + 1,
-             core.CurrentLevel().size(), core.AllEnemies().size());
+  // The app controller starts in the first frame and warms up the saved level.
+  LevelRunner runner(runtime, app);
+  runner.Start();
+  fmt::print("puffball (headless): level {} with {} sections and {} enemies\n",
+             LevelNumber(core.CurrentLevelIdx()), core.CurrentLevel().size(),
+             core.AllEnemies().size());
   for (std::size_t i = 0; i < core.CurrentLevel().size(); ++i)
     fmt::print("  section {}: {}\n", i + 1, core.CurrentLevel()[i]->Owner().name);
 
-  core.Go();
   const int budget = options.frames > 0 ? options.frames : kDefaultFrames;
-  runtime.RunUntil([&] { return events.Ended(); }, budget);
+  const LevelOutcome outcome = runner.PlayOne(budget);
 
   for (const std::string& line : events.Lines()) fmt::print("  {}\n", line);
-  const engine::Clock& clock = runtime.GetClock();
-  fmt::print("after {} frames ({:.1f} s): state {}, section {} of {}, {} enemies left\n",
-             clock.Frame(), clock.FrameNow(), StateName(core), core.CurrentSectionIndex() + 1,
-             core.CurrentLevel().size(), core.AllEnemies().size());
-  engine::Preferences::Shared().Save();
+  const char* result = outcome.won ? "won" : outcome.lost ? "lost" : "still playing";
+  fmt::print("level {} {} after {} frames ({:.1f} s): {} of {} sections passed, {} enemies left\n",
+             LevelNumber(outcome.levelIndex), result, outcome.frames,
+             static_cast<double>(outcome.frames) * runtime.Options().fixedFrameDelta,
+             outcome.sectionsPassed, outcome.sectionCount, outcome.enemiesLeft);
+  fmt::print("saved: next level {}, best score {}, coins {}\n", LevelNumber(app.GetPlayerLevel()),
+             app.GetBestScore(), app.GetCurrencies());
+  (void)engine::Preferences::Shared().Save();
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
 #include "app/LevelCommand.h"
+#include "app/VersionCommand.h"
 #include "app/WindowedPlay.h"
 
 #include <fmt/format.h>
@@ -29,6 +30,8 @@ void ApplyCommonOptions(const LaunchOptions& options) {
   engine::App::SetPlaying(options.mode != LaunchOptions::Mode::Validate);
   if (options.seed) engine::Random::Seed(*options.seed);
   if (options.androidSdk) engine::NativeBridge::Settings().sdkInt = *options.androidSdk;
+  if (!options.lang.empty())
+    engine::App::SetDeviceLanguage(engine::DeviceLanguageFromLocale(options.lang));
 }
 
 int Validate(const LaunchOptions& options) {
@@ -53,6 +56,8 @@ int Launch(const LaunchOptions& options) {
       return Validate(options);
     case LaunchOptions::Mode::PrintLevel:
       return PrintLevel(options);
+    case LaunchOptions::Mode::PrintVersion:
+      return PrintVersion();
     case LaunchOptions::Mode::Play:
       break;
   }

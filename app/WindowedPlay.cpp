@@ -1,6 +1,7 @@
 #include "app/WindowedPlay.h"
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,18 +11,42 @@
 #include <fmt/format.h>
 
 #include "app/GameSession.h"
+#include "app/HeadlessPlay.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Window.h"
+#include "engine/render/DebugLines.h"
+#include "engine/render/Inspector.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/Fonts.h"
 #include "game/flow/CoreController.h"
+#include "game/level/SectionLines.h"
 
 namespace app {
 namespace {
+
+std::uint64_t (*allocationCounter)() = nullptr;
+
+// The UI's two faces; a window without them would show no text at all.
+std::string MissingFont() {
+  for (std::string_view face : {engine::ui::Fonts::kRegular, engine::ui::Fonts::kBold}) {
+    const std::filesystem::path path =
+        std::filesystem::path(engine::ui::Fonts::kFolder) / (std::string(face) + ".ttf");
+    if (!std::filesystem::exists(path)) return path.string();
+  }
+  return {};
+}
+
+void DrawGamePanel(CoreController& core) {
+  ImGui::Text("state %s", GameStateName(core));
+  ImGui::Text("section %d of %d", core.CurrentSectionIndex() + 1,
+              static_cast<int>(core.CurrentLevel().size()));
+  ImGui::Text("enemies left %d", static_cast<int>(core.AllEnemies().size()));
+}
 
 int Fail(const std::string& reason, int code) {
   std::fputs(fmt::format("puffball: {}\n", reason).c_str(), stderr);
@@ -44,16 +69,19 @@ void Shoot(const engine::Renderer& renderer, const std::filesystem::path& path,
 // The app's side of the window's events: pause, focus and quit reach the components.
 class WindowEvents {
  public:
-  WindowEvents(engine::Window& window, engine::SdlInputSource& input, engine::Runtime& runtime)
-      : window_(window), input_(input), runtime_(runtime) {}
+  WindowEvents(engine::Window& window, engine::SdlInputSource& input, engine::Runtime& runtime,
+               engine::Inspector& inspector)
+      : window_(window), input_(input), runtime_(runtime), inspector_(inspector) {}
 
   /// Handles every pending event; false once the player closed the window.
   bool Pump() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) return false;
-      window_.Handle(event);
+      if (window_.Handle(event)) continue;
       if (event.type == SDL_WINDOWEVENT) OnWindowEvent(event.window.event);
+      // The inspector keeps what it uses (clicks on its window, typing in its fields).
+      if (event.type != SDL_WINDOWEVENT && inspector_.Handle(event)) continue;
       input_.Handle(event);
     }
     input_.SetViewSize(window_.Width(), window_.Height(), window_.DrawableWidth(),
@@ -93,10 +121,15 @@ class WindowEvents {
   engine::Window& window_;
   engine::SdlInputSource& input_;
   engine::Runtime& runtime_;
+  engine::Inspector& inspector_;
   bool paused_ = false;
 };
 
 }  // namespace
+
+void SetAllocationCounter(std::uint64_t (*count)()) {
+  allocationCounter = count;
+}
 
 bool DisplayAvailable() {
   const char* display = std::getenv("DISPLAY");
@@ -111,6 +144,8 @@ int PlayWindowed(const LaunchOptions& options) {
   // A run that ends on its own is a capture or a check: it need not wait for the display.
   windowOptions.vsync = options.frames == 0;
   std::string error;
+  if (const std::string font = MissingFont(); !font.empty())
+    return Fail("font file missing: " + font + " (install fonts-dejavu-core)", 1);
   std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, error);
   if (!window) return Fail(error, 1);
 
@@ -129,10 +164,20 @@ int PlayWindowed(const LaunchOptions& options) {
   SDL_StartTextInput();
 
   CoreController& core = session.Core();
+  engine::Inspector inspector(runtime, *window, renderer);
+  inspector.gamePanel = [&core] { DrawGamePanel(core); };
+  if (allocationCounter) inspector.allocationCount = allocationCounter;
+  engine::ScopedListener<engine::DebugLines&> sectionLines;
+  if (options.editor) {
+    engine::Scene& scene = runtime.GetScene();
+    sectionLines = engine::ScopedListener<engine::DebugLines&>(
+        runtime.System<engine::DebugLines>().onCollect,
+        [&scene](engine::DebugLines& lines) { SectionLines::Draw(scene, lines); });
+  }
   core.Warmup(0);
   core.Go();
 
-  WindowEvents events(*window, input, runtime);
+  WindowEvents events(*window, input, runtime, inspector);
   std::vector<std::uint8_t> pixels;
   const std::filesystem::path shots(options.screenshot);
   const bool series = !options.screenshot.empty() && options.screenshotEvery > 0;
@@ -143,7 +188,10 @@ int PlayWindowed(const LaunchOptions& options) {
       continue;
     }
     const std::uint64_t frameStart = SDL_GetPerformanceCounter();
+    inspector.BeforeFrame();
     runtime.Frame();
+    inspector.AfterFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                         static_cast<double>(SDL_GetPerformanceFrequency()));
     ++frames;
     if (series && frames % options.screenshotEvery == 0)
       Shoot(renderer, engine::Screenshot::SeriesFile(shots, frames), pixels);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -27,10 +28,12 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/platform/App.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/Random.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/HitTarget.h"
+#include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
 #include "game/flow/CoreDef.h"
 #include "game/level/Section.h"
@@ -51,6 +54,10 @@ double Microseconds(Clock::duration d) {
 }
 
 app::GameSession& LoadedSession(std::unique_ptr<app::GameSession>& session) {
+  // Fresh progress, kept out of the player's data folder.
+  const auto data = std::filesystem::temp_directory_path() / "puffball-bench-play";
+  std::filesystem::remove_all(data);
+  engine::App::SetDataFolder(data);
   engine::Random::Seed(7);
   session = std::make_unique<app::GameSession>();
   app::LaunchOptions options;
@@ -71,7 +78,7 @@ void BM_PlaySteady(benchmark::State& state) {
   def.targetDef.walkSpeed = 0.25f;
   def.player.playerMoveSpeed = 0.0f;  // the rig holds its ground: no section changes
   def.targetDef.maxTargetDistance = 100.0f;
-  core.Warmup(0);
+  runtime.Frame();  // the app controller starts and warms up the first level
   Player& rig = *core.CurrentPlayer();
 
   // The ring: 100 enemies 12 to 20 m around the rig, in play in the current section.
@@ -86,7 +93,7 @@ void BM_PlaySteady(benchmark::State& state) {
     enemy->target = &rig.GetTransform();
     enemies.push_back(enemy);
   }
-  core.Go();
+  session.App().Go();
   for (AI* enemy : enemies) {
     enemy->ActiveAI(true);
     enemy->StartSection(&section, &rig);
@@ -144,10 +151,11 @@ void BM_AutopilotLevel1(benchmark::State& state) {
     std::unique_ptr<app::GameSession> owner;
     app::GameSession& session = LoadedSession(owner);
     app::Autopilot pilot(session.GetRuntime(), session.Core());
+    session.GetRuntime().Frame();  // the app controller warms up the first level
     state.ResumeTiming();
     const auto start = Clock::now();
     const app::LevelResult result =
-        app::PlayLevel(session.GetRuntime(), session.Core(), &pilot, 0, 60 * 600);
+        app::PlayLevel(session.GetRuntime(), session.App(), &pilot, 60 * 600);
     wallSeconds += Microseconds(Clock::now() - start) / 1e6;
     gameSeconds += result.seconds;
     won += result.won ? 1 : 0;

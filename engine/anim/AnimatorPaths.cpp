@@ -138,9 +138,9 @@ AnimatorEventTarget AnimatorPaths::ResolveEvent(SceneObject& owner, const Animat
         target.argument = event.stringArgument;
         break;
       case ParamKind::Component:
-        // A clip has no component to hand on; the method gets none.
-        target.argument = static_cast<Component*>(nullptr);
-        break;
+        // A clip has no component to pass on.
+        why = fmt::format("clip '{}' calls '{}', which takes a component", clip.name, event.method);
+        return AnimatorEventTarget{};
     }
     return target;
   }

@@ -8,6 +8,7 @@
 #include "engine/anim/MeshBuilder.h"
 #include "engine/assets/ContentChecks.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -79,6 +80,7 @@ MeshBounds Mesh::DeformedBounds(std::span<const float> weights) const {
 }
 
 std::vector<std::string> Mesh::Problems() const {
+  if (!loadProblems_.empty()) return loadProblems_;
   std::vector<std::string> out;
   const std::size_t n = positions_.size();
   if (n == 0) out.emplace_back("a mesh needs at least one position");
@@ -107,6 +109,17 @@ std::vector<std::string> Mesh::Problems() const {
 }
 
 void Mesh::OnAfterLoad() {
+  // A broken mesh is never drawn: it is emptied, and whoever uses it falls back.
+  if (std::vector<std::string> problems = Problems(); !problems.empty() && !Path().empty()) {
+    Log::Warning("Mesh '" + name + "' is left empty: " + problems.front(), this);
+    loadProblems_ = std::move(problems);
+    positions_.clear();
+    normals_.clear();
+    colours_.clear();
+    uvs_.clear();
+    indices_.clear();
+    shapes_.clear();
+  }
   if (positions_.empty()) {
     bounds_ = {};
     return;

@@ -99,7 +99,7 @@ class Mesh final : public Asset {
   /// What is wrong with the mesh's arrays (lengths, indices), one line each; empty when sound.
   std::vector<std::string> Problems() const;
 
-  /// Recomputes the bounds after loading.
+  /// Recomputes the bounds after loading; a file with problems leaves the mesh empty.
   void OnAfterLoad();
 
  private:
@@ -112,6 +112,7 @@ class Mesh final : public Asset {
   std::vector<std::uint32_t> indices_;
   std::vector<BlendShape> shapes_;
   MeshBounds bounds_;
+  std::vector<std::string> loadProblems_;
 };
 
 }  // namespace engine

@@ -13,7 +13,8 @@ namespace engine {
 
 const Mesh& SkinnedMesh::Resolve() const {
   const Mesh* mesh = mesh_.TryGet();
-  if (!mesh) {
+  // A missing or broken mesh file shows the primitive instead.
+  if (!mesh || mesh->VertexCount() == 0) {
     if (!built_) built_ = Mesh::Shared(primitive_);
     mesh = built_.get();
   }

@@ -11,7 +11,8 @@
 namespace engine {
 
 /// A mesh with blend-shape weights, drawn at its object. The mesh is the `mesh` asset when
-/// set, else the procedural `primitive` (shared with every SkinnedMesh of the same primitive).
+/// set (and not empty), else the procedural `primitive` (shared with every SkinnedMesh of the
+/// same primitive).
 /// Weights are on the 0–100 scale, one per shape of the mesh.
 class SkinnedMesh final : public Component {
   ENGINE_TYPE(SkinnedMesh)

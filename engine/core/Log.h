@@ -19,11 +19,11 @@ class LogSink {
   virtual void Write(LogLevel level, std::string_view text, const Object* context) = 0;
 };
 
-/// The engine log. Lines go to the console (stderr: "[I] text", "[W] …", "[E] …", followed by
-/// " (name)" when a context object is given) and to every added sink. Main thread only.
+/// The engine log. Lines go to the console (stderr: "[D] text", "[I] …", "[W] …", "[E] …",
+/// followed by " (name)" when a context object is given) and to every added sink. Debug lines
+/// reach the console only when its level is lowered to Debug. Main thread only.
 class Log {
  public:
-  /// Diagnostics (bridge traces): below the console's default level, so sinks only see them.
   static void Debug(std::string_view text, const Object* context = nullptr);
   static void Info(std::string_view text, const Object* context = nullptr);
   static void Warning(std::string_view text, const Object* context = nullptr);

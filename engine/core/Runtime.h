@@ -62,6 +62,7 @@ class Runtime {
   Scene& GetScene() { return scene_; }
   Clock& GetClock() { return clock_; }
   const RuntimeOptions& Options() const { return options_; }
+  /// Authoring mode (debug keys, drawing, OnEdited); whether a scene plays is App::Playing.
   bool Authoring() const { return options_.authoring; }
 
   /// Runs one frame.

@@ -9,7 +9,6 @@ Input::Input(Runtime& runtime) {
   (void)runtime;
   events_.reserve(kMaxDeferred);
   deferred_.reserve(kMaxDeferred);
-  typedText_.reserve(256);
 }
 
 Input::~Input() = default;
@@ -33,11 +32,7 @@ void Input::BeginFrame() {
   // Events carried over from the last frame come before the new ones.
   events_.clear();
   std::swap(events_, deferred_);
-  typedText_.clear();
-  if (source_) {
-    source_->Poll(events_);
-    source_->PollText(typedText_);
-  }
+  if (source_) source_->Poll(events_);
   for (const InputEvent& event : events_) Apply(event);
 }
 

@@ -77,9 +77,6 @@ class Input final : public RuntimeSystem {
   /// The pointer in screen pixels from the bottom-left corner.
   Vec2 PointerPosition() const { return pointerPosition_; }
 
-  /// Text typed this frame (UTF-8), for the focused text field.
-  const std::string& TypedUtf8() const { return typedText_; }
-
   /// Frame stage 1: reads the source into this frame's state.
   void BeginFrame() override;
   int Order() const override { return -1000; }
@@ -106,7 +103,6 @@ class Input final : public RuntimeSystem {
   bool releasePending_ = false;
   std::vector<InputEvent> events_;
   std::vector<InputEvent> deferred_;
-  std::string typedText_;
 
   std::array<Touch, kMaxTouches> touches_{};
   std::array<Vec2, kMaxTouches> frameStart_{};  // each touch's position when the frame began

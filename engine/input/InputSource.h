@@ -66,8 +66,6 @@ class InputSource {
   /// Appends the events that happened since the last call, oldest first, to `events` (owned by
   /// the caller). Called once per frame, at the input stage.
   virtual void Poll(std::vector<InputEvent>& events) = 0;
-  /// Appends the text typed since the last call (UTF-8) to `text`; called right after Poll.
-  virtual void PollText(std::string& text) { (void)text; }
 };
 
 }  // namespace engine

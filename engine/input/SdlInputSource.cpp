@@ -1,5 +1,9 @@
 #include "engine/input/SdlInputSource.h"
 
+#include <string_view>
+
+#include "engine/ui/Utf8.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,7 +18,6 @@ constexpr std::size_t kQueueCapacity = 512;
 
 SdlInputSource::SdlInputSource() {
   queue_.reserve(kQueueCapacity);
-  text_.reserve(256);
 }
 
 void SdlInputSource::SetViewSize(int windowWidth, int windowHeight, int drawableWidth,
@@ -116,7 +119,7 @@ bool SdlInputSource::Handle(const SDL_Event& event) {
       return true;
     }
     case SDL_TEXTINPUT:
-      if (text_.size() < 1024) text_ += event.text.text;
+      QueueText(event.text.text);
       return true;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusLost();
@@ -149,9 +152,11 @@ void SdlInputSource::Poll(std::vector<InputEvent>& events) {
   queue_.clear();
 }
 
-void SdlInputSource::PollText(std::string& text) {
-  text += text_;
-  text_.clear();
+// One text event per code point, as the scripted source sends them.
+void SdlInputSource::QueueText(const char* utf8) {
+  const std::string_view text(utf8);
+  for (std::size_t i = 0; i < text.size();)
+    queue_.push_back(InputEvent::Text(ui::DecodeUtf8(text, i)));
 }
 
 Key SdlInputSource::KeyFromScancode(int scancode) {

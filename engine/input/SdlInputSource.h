@@ -30,7 +30,6 @@ class SdlInputSource final : public InputSource {
   void FocusLost();
 
   void Poll(std::vector<InputEvent>& events) override;
-  void PollText(std::string& text) override;
 
   /// The engine key at an SDL scancode, or Key::NONE.
   static Key KeyFromScancode(int scancode);
@@ -42,9 +41,9 @@ class SdlInputSource final : public InputSource {
   Vec2 FromNormalised(float x, float y) const;
   int FingerSlot(std::int64_t finger) const;
   int FreeTouchId() const;
+  void QueueText(const char* utf8);
 
   std::vector<InputEvent> queue_;
-  std::string text_;
   std::array<std::int64_t, Input::kMaxTouches> fingers_{};  // SDL finger per touch id
   std::array<bool, Input::kMaxTouches> fingerDown_{};
   std::bitset<kKeyCount> keysHeld_;

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/platform/LoggedLinkOpener.h"
 
 namespace engine {
 namespace {
@@ -31,6 +33,7 @@ struct AppState {
   int targetFrameRate = 60;
   std::optional<engine::DeviceLanguage> language;
   bool quitRequested = false;
+  std::shared_ptr<LinkOpener> linkOpener;  // null: log links
 };
 
 AppState& State() {
@@ -56,6 +59,24 @@ std::filesystem::path ResolveDefaultFolder() {
     Log::Warning("No home folder found; keeping data in " + folder.string());
   }
   return folder;
+}
+
+// `text` with control characters written as \xNN, so a refused link cannot break log lines.
+std::string Printable(const std::string& text) {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -133,6 +154,21 @@ engine::DeviceLanguage App::DeviceLanguage() {
 
 void App::SetDeviceLanguage(std::optional<engine::DeviceLanguage> language) {
   State().language = language;
+}
+
+bool App::OpenLink(const std::string& url) {
+  if (!LinkOpener::IsWebLink(url)) {
+    Log::Error("Refusing to open the link '" + Printable(url) +
+               "': only http and https links are opened");
+    return false;
+  }
+  if (LinkOpener* opener = State().linkOpener.get()) return opener->Open(url);
+  static LoggedLinkOpener logged;
+  return logged.Open(url);
+}
+
+void App::SetLinkOpener(std::shared_ptr<engine::LinkOpener> opener) {
+  State().linkOpener = std::move(opener);
 }
 
 void App::Quit() {

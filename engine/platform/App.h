@@ -3,17 +3,20 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/platform/DeviceLanguage.h"
 
 namespace engine {
 
+class LinkOpener;
+
 /// The operating system family the game runs on.
 enum class Platform { Linux, Android, Ios, Windows, MacOs };
 
 /// Process-wide application services: run flags, the persistent data folder, the target frame
-/// rate, the device language and the quit request. Main thread only. Tests change values through
-/// the setters inside an App::Scope, which puts everything back.
+/// rate, the device language, opening web links and the quit request. Main thread only. Tests
+/// change values through the setters inside an App::Scope, which puts everything back.
 class App {
  public:
   /// True in the authoring environment (`--editor`): debug keys, drawing and authoring
@@ -48,6 +51,13 @@ class App {
   static engine::DeviceLanguage DeviceLanguage();
   /// Overrides the device language; nullopt reads the environment again.
   static void SetDeviceLanguage(std::optional<engine::DeviceLanguage> language);
+
+  /// Hands an http or https link (see LinkOpener::IsWebLink) to the link opener; any other
+  /// link is refused with an error naming it. True when the opener took it.
+  static bool OpenLink(const std::string& url);
+  /// Replaces the link opener (the windowed run gives a SystemLinkOpener); null goes back to
+  /// the default, which logs the link and opens nothing (headless runs, tests).
+  static void SetLinkOpener(std::shared_ptr<engine::LinkOpener> opener);
 
   /// Asks the app loop to stop after the current frame.
   static void Quit();

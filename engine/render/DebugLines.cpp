@@ -17,6 +17,17 @@ void DebugLines::Line(Vec3 from, Vec3 to, Colour colour) {
 
 void DebugLines::Sphere(Vec3 center, float radius, Colour colour) {
   constexpr int kSegments = 32;
+  // Latitude rings read as a sphere where three circles alone read as a gyroscope.
+  for (const float latitude : {-0.866f, -0.5f, 0.5f, 0.866f}) {
+    const float ring = radius * std::sqrt(1.0f - latitude * latitude);
+    Vec3 previous{};
+    for (int i = 0; i <= kSegments; ++i) {
+      const float a = static_cast<float>(i) / kSegments * 6.2831853f;
+      const Vec3 p = center + Vec3(std::cos(a) * ring, latitude * radius, std::sin(a) * ring);
+      if (i > 0) Line(previous, p, colour);
+      previous = p;
+    }
+  }
   for (int axis = 0; axis < 3; ++axis) {
     Vec3 previous{};
     for (int i = 0; i <= kSegments; ++i) {

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsDebugDraw.h"
 
 namespace engine {
+
+class SceneObject;
 
 /// One frame's authoring lines: paths, spheres, aim lines. Whoever draws them listens to
 /// OnCollect, which the renderer invokes once per drawn frame in authoring mode; the lines
@@ -25,6 +28,8 @@ class DebugLines final : public RuntimeSystem, public PhysicsDebugDraw {
 
   /// Invoked with this system when the frame's lines are collected.
   Event<DebugLines&> onCollect;
+  /// The object picked in the inspector, for lines drawn only for a selection; may be empty.
+  Ref<SceneObject> selected;
 
   /// A line between two world points, metres.
   void Line(Vec3 from, Vec3 to, Colour colour) override;

@@ -18,9 +18,11 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
+#include "engine/render/GuiContext.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/Shaders.h"
+#include "engine/ui/Canvases.h"
 
 namespace engine {
 namespace {
@@ -78,6 +80,8 @@ Renderer::Renderer(Runtime& runtime) : runtime_(runtime) {
 }
 
 Renderer::~Renderer() {
+  ui_.reset();
+  if (guiAcquired_) GuiContext::Release();
   if (!ready_) return;
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (lineVao_) glDeleteVertexArrays(1, &lineVao_);
@@ -112,6 +116,9 @@ bool Renderer::Init(std::string& error) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
                         reinterpret_cast<const void*>(offsetof(LineVertex, uv)));
   glBindVertexArray(0);
+  if (!GuiContext::Acquire(error)) return false;
+  guiAcquired_ = true;
+  ui_ = std::make_unique<UiRenderer>();
   ready_ = true;
   return true;
 }
@@ -241,7 +248,7 @@ void Renderer::DrawShadows(const Mat4& lightViewProjection) {
   for (const Batch& batch : batches_) {
     if (batch.casters == 0) continue;
     batch.gpu->DrawInstanced(instanceBuffer_, batch.first, batch.casters);
-    ++stats_.drawCalls;
+    ++frame_.drawCalls;
   }
 }
 
@@ -253,7 +260,7 @@ void Renderer::DrawSky(const Camera* camera, const Mat4& viewProjection) {
   SetSkyUniforms(skyProgram_, camera, Light::Main());
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
+  ++frame_.drawCalls;
 }
 
 void Renderer::DrawMeshes(const Camera* camera, const Light* light, const Mat4& viewProjection,
@@ -283,8 +290,8 @@ void Renderer::DrawMeshes(const Camera* camera, const Light* light, const Mat4& 
   glBindTexture(GL_TEXTURE_2D, targets_.ShadowTexture());
   for (const Batch& batch : batches_) {
     batch.gpu->DrawInstanced(instanceBuffer_, batch.first, batch.count);
-    ++stats_.drawCalls;
-    stats_.instances += batch.count;
+    ++frame_.drawCalls;
+    frame_.instances += batch.count;
   }
   glDisable(GL_CULL_FACE);
 }
@@ -324,7 +331,7 @@ void Renderer::DrawLines(const Mat4& viewProjection) {
   glUniform1f(colourProgram_.Uniform("uSoft"), 0.0f);
   glBindVertexArray(lineVao_);
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(points.size()));
-  ++stats_.drawCalls;
+  ++frame_.drawCalls;
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
@@ -332,7 +339,7 @@ void Renderer::DrawLines(const Mat4& viewProjection) {
 void Renderer::Draw() {
   if (!ready_) return;
   const auto started = std::chrono::steady_clock::now();
-  stats_ = RenderStats{};
+  frame_ = RenderStats{};
   // A minimised window has nothing to draw into; the last picture stays.
   if (!targets_.Resize(Screen::Width(), Screen::Height(), samples)) return;
 
@@ -363,11 +370,13 @@ void Renderer::Draw() {
   DrawLines(viewProjection);
   targets_.Resolve();
   glViewport(0, 0, targets_.Width(), targets_.Height());
+  if (const ui::Canvases* canvases = runtime_.FindSystem<ui::Canvases>())
+    frame_.drawCalls += ui_->Draw(*canvases, targets_.Width(), targets_.Height());
   for (auto& overlay : overlays_) overlay();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   hasPicture_ = true;
-  stats_.cpuMicroseconds =
+  frame_.cpuMicroseconds =
       std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/render/RenderTargets.h"
+#include "engine/render/UiRenderer.h"
 
 namespace engine {
 
@@ -31,8 +32,9 @@ struct RenderStats {
 /// Draws the scene of its runtime at frame stage 6 with the main camera and light: the sky
 /// gradient, shadow-mapped meshes (instanced by mesh, blend shape 0 in the vertex shader),
 /// distance fog, then the authoring lines, 4× multisampled and resolved into the picture that
-/// screenshots read and the window shows. Overlays (UI, inspector) draw onto the resolved
-/// picture. Needs a current OpenGL 3.3 context from Init on; without Init it draws nothing.
+/// screenshots read and the window shows; the UI's canvases and then the overlays (the
+/// inspector) draw onto the resolved picture. Needs a current OpenGL 3.3 context from Init on;
+/// without Init it draws nothing.
 class Renderer final : public RuntimeSystem {
  public:
   explicit Renderer(Runtime& runtime);
@@ -65,6 +67,7 @@ class Renderer final : public RuntimeSystem {
   bool ReadPicture(std::vector<std::uint8_t>& pixels) const;
   /// Copies the last picture into the default framebuffer of `width`×`height` pixels.
   void Present(int width, int height) const;
+  /// What the last finished frame cost.
   const RenderStats& Stats() const { return stats_; }
 
  private:
@@ -113,7 +116,10 @@ class Renderer final : public RuntimeSystem {
   std::vector<Batch> batches_;
   std::vector<SkinnedMesh*> skinned_;
   std::vector<std::function<void()>> overlays_;
-  RenderStats stats_;
+  std::unique_ptr<UiRenderer> ui_;
+  bool guiAcquired_ = false;
+  RenderStats stats_;  // the last finished frame
+  RenderStats frame_;  // the frame being drawn
 };
 
 }  // namespace engine

@@ -15,10 +15,12 @@ namespace engine::ui {
 
 void Canvas::SetReferenceResolution(Vec2 resolution) {
   referenceResolution_ = resolution;
+  Rect::InvalidateAll();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
   match_ = std::clamp(match, 0.0f, 1.0f);
+  Rect::InvalidateAll();
 }
 
 float Canvas::ScaleFactor() const {
@@ -35,6 +37,7 @@ Rect& Canvas::GetRect() const {
     rect_ = Owner().Get<Rect>();
     if (!rect_) rect_ = Owner().Add<Rect>();
     rect_->canvas_ = const_cast<Canvas*>(this);
+    Rect::InvalidateAll();
   }
   return *rect_;
 }
@@ -82,6 +85,11 @@ void Canvas::OnDisabled() {
 
 void Canvas::OnDestroyed() {
   if (rect_) rect_->canvas_ = nullptr;
+  Rect::InvalidateAll();
+}
+
+void Canvas::OnEdited() {
+  Rect::InvalidateAll();
 }
 
 }  // namespace engine::ui

@@ -42,6 +42,7 @@ class Canvas final : public Component {
   void OnEnabled() override;
   void OnDisabled() override;
   void OnDestroyed() override;
+  void OnEdited() override;
 
  private:
   Vec2 referenceResolution_{1080.0f, 1920.0f};

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentKind.h"
 #include "engine/ui/Visual.h"
 
 namespace engine::ui {
@@ -41,22 +42,23 @@ std::span<Canvas* const> Canvases::All() {
   return canvases_;
 }
 
-void Canvases::Walk(SceneObject& object, GroupState state) {
-  const int count = object.ComponentCount();
-  for (int i = 0; i < count; ++i)
-    if (const auto* group = dynamic_cast<const Group*>(object.ComponentAt(i)))
-      if (group->Enabled()) group->Apply(state);
+void Canvases::Walk(SceneObject& object, GroupState state, bool root) {
+  constexpr int kMost = 32;  // components looked at per object
+  ComponentKind kinds[kMost];
+  const int count = std::min(object.ComponentCount(), kMost);
   for (int i = 0; i < count; ++i) {
-    auto* visual = dynamic_cast<Visual*>(object.ComponentAt(i));
-    if (visual && visual->Enabled()) drawn_.push_back({visual, state});
+    kinds[i] = ComponentKind::Of(object.ComponentAt(i));
+    if (!root && kinds[i].canvas && kinds[i].canvas->Enabled()) return;  // drawn by its own entry
   }
+  // Groups first, so an object's own group applies to its own visuals.
+  for (int i = 0; i < count; ++i)
+    if (kinds[i].group && kinds[i].group->Enabled()) kinds[i].group->Apply(state);
+  for (int i = 0; i < count; ++i)
+    if (kinds[i].visual && kinds[i].visual->Enabled()) drawn_.push_back({kinds[i].visual, state});
   const int children = object.ChildCount();
   for (int i = 0; i < children; ++i) {
     SceneObject* child = object.Child(i);
-    if (!child->ActiveSelf()) continue;
-    // A nested canvas is drawn by its own entry.
-    if (child->Get<Canvas>() && child->Get<Canvas>()->Enabled()) continue;
-    Walk(*child, state);
+    if (child->ActiveSelf()) Walk(*child, state, false);
   }
 }
 
@@ -67,7 +69,7 @@ std::span<const DrawnVisual> Canvases::Collect() {
     SceneObject& root = canvas->Owner();
     if (!root.ActiveInHierarchy()) continue;
     canvas->Refresh();
-    Walk(root, root.Parent() ? Group::Resolve(*root.Parent()) : GroupState{});
+    Walk(root, root.Parent() ? Group::Resolve(*root.Parent()) : GroupState{}, true);
   }
   return drawn_;
 }

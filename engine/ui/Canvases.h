@@ -47,7 +47,7 @@ class Canvases final : public RuntimeSystem {
   int Order() const override { return 500; }
 
  private:
-  void Walk(SceneObject& object, GroupState state);
+  void Walk(SceneObject& object, GroupState state, bool root);
   void Sort();
 
   std::vector<Canvas*> canvases_;

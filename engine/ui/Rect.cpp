@@ -4,11 +4,24 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine::ui {
 namespace {
 std::uint64_t layoutCount = 0;
+// Grows with every change to any rect or canvas; with the transforms' stamp and the screen
+// size it tells a rect checked since that nothing above it can have changed.
+std::uint64_t epoch = 1;
+}  // namespace
+
+void Rect::InvalidateAll() {
+  ++epoch;
+}
+
+void Rect::MarkDirty() {
+  dirty_ = true;
+  ++epoch;
 }
 
 std::uint64_t Rect::LayoutCount() {
@@ -17,20 +30,20 @@ std::uint64_t Rect::LayoutCount() {
 
 void Rect::SetAnchorMin(Vec2 v) {
   anchorMin_ = v;
-  dirty_ = true;
+  MarkDirty();
 }
 void Rect::SetAnchorMax(Vec2 v) {
   anchorMax_ = v;
-  dirty_ = true;
+  MarkDirty();
 }
 void Rect::SetAnchors(Vec2 min, Vec2 max) {
   anchorMin_ = min;
   anchorMax_ = max;
-  dirty_ = true;
+  MarkDirty();
 }
 void Rect::SetPivot(Vec2 v) {
   pivot_ = v;
-  dirty_ = true;
+  MarkDirty();
 }
 Vec2 Rect::Offset() const {
   SyncFromTransform();
@@ -39,16 +52,16 @@ Vec2 Rect::Offset() const {
 void Rect::SetOffset(Vec2 v) {
   SyncFromTransform();
   offset_ = v;
-  dirty_ = true;
+  MarkDirty();
 }
 void Rect::SetSizeBeyondAnchors(Vec2 v) {
   size_ = v;
-  dirty_ = true;
+  MarkDirty();
 }
 void Rect::SetSize(Vec2 size) {
   Layout();
   size_ += size - laid_;
-  dirty_ = true;
+  MarkDirty();
 }
 
 Rect* Rect::ParentRect() const {
@@ -81,6 +94,17 @@ void Rect::SetRootSize(Vec2 size) {
 }
 
 void Rect::Layout() const {
+  const Vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+  if (checkedEpoch_ == epoch && checkedStamp_ == Transform::LatestChangeStamp() &&
+      checkedScreen_ == screen)
+    return;
+  Work();
+  checkedEpoch_ = epoch;
+  checkedStamp_ = Transform::LatestChangeStamp();
+  checkedScreen_ = screen;
+}
+
+void Rect::Work() const {
   Rect* parent = ParentRect();
   if (canvas_ && !parent) {
     canvas_->Refresh();

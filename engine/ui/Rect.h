@@ -63,18 +63,21 @@ class Rect final : public Component {
   /// Works the layout out now if anything changed.
   void Layout() const;
   /// Marks the layout as needing work (after fields were written directly).
-  void MarkDirty() { dirty_ = true; }
+  void MarkDirty();
+  /// Makes every rect check its layout again at its next read (a canvas setting changed).
+  static void InvalidateAll();
   /// The Rect of the parent object, or null.
   Rect* ParentRect() const;
 
   /// Number of times any rect's layout was worked out (for tests and benchmarks).
   static std::uint64_t LayoutCount();
 
-  void OnEdited() override { dirty_ = true; }
+  void OnEdited() override { MarkDirty(); }
 
  private:
   friend class Canvas;
   void SyncFromTransform() const;
+  void Work() const;
   void SetRootSize(Vec2 size);
 
   Vec2 anchorMin_{0.5f};
@@ -92,6 +95,9 @@ class Rect final : public Component {
   mutable std::uint32_t parentVersion_ = 0;
   mutable const SceneObject* parentObject_ = nullptr;
   mutable Ref<Rect> parentRect_;
+  mutable std::uint64_t checkedEpoch_ = 0;
+  mutable std::uint64_t checkedStamp_ = 0;
+  mutable Vec2 checkedScreen_{0.0f};
 };
 
 }  // namespace engine::ui

@@ -130,7 +130,8 @@ void TextLayout::Place(std::span<const StyledChar> chars, const TextSettings& se
     for (int i = line.first; i < line.first + line.count; ++i) {
       const PlacedGlyph& g = glyphs_[i];
       tallest = std::max(tallest, g.scale * Fonts::kBakedSize);
-      if (g.codepoint != U'\n' && !IsSpace(g.codepoint)) width = g.pen.x + g.advance;
+      if (g.codepoint != U'\n' && !IsSpace(g.codepoint))
+        width = g.pen.x + g.advance - settings.characterSpacing;  // no spacing after the last
     }
     if (tallest == 0.0f) tallest = size;
     line.height = tallest * settings.lineSpacing;

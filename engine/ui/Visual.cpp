@@ -26,9 +26,23 @@ void Visual::OnCreate() {
 }
 
 bool Visual::HitTest(Vec2 screenPoint) const {
-  Vec2 local;
-  if (!Canvas::ScreenToLocalPoint(GetRect(), screenPoint, local)) return false;
-  return GetRect().LocalRect().Contains(local);
+  // Inside the rect's screen quad (convex, either winding): the corners go through the
+  // cached world matrix, cheaper than inverting it.
+  Vec2 c[4];
+  GetRect().WorldCorners(c);
+  bool anyPositive = false;
+  bool anyNegative = false;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 a = c[i];
+    const Vec2 b = c[(i + 1) % 4];
+    const float side = (b.x - a.x) * (screenPoint.y - a.y) - (b.y - a.y) * (screenPoint.x - a.x);
+    anyPositive = anyPositive || side > 0.0f;
+    anyNegative = anyNegative || side < 0.0f;
+  }
+  if (anyPositive && anyNegative) return false;
+  // A quad squashed to a line or a point holds nothing.
+  const float area = (c[2].x - c[0].x) * (c[3].y - c[1].y) - (c[3].x - c[1].x) * (c[2].y - c[0].y);
+  return area != 0.0f;
 }
 
 const Mesh& Visual::BuildMesh(const GroupState& groups) {

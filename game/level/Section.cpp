@@ -3,8 +3,11 @@
 #include <limits>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "game/flow/AppController.h"
+#include "game/flow/CoreController.h"
 #include "game/level/EnemySpawn.h"
 
 engine::Transform& Section::Start() const {
@@ -35,9 +38,11 @@ void Section::Test() {
 }
 
 void Section::TestSection(Section* b) {
-  // Restarting on a chosen section is the app controller's job; this build has none yet, so
-  // there is no controller to find and nothing to do.
-  (void)b;
+  engine::Runtime* runtime = engine::Runtime::Current();
+  AppController* app = runtime ? runtime->GetScene().FindFirst<AppController>() : nullptr;
+  if (!app) return;
+  app->coreGame->debugForcedLevel = {engine::Ref<Section>(b)};
+  app->needRestart = true;
 }
 
 ENGINE_FIELDS(Section, engine::Component) {

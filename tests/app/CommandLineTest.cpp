@@ -35,6 +35,8 @@ TEST(CommandLine, BadInputPrintsUsageAndExitsWith2) {
       {"--seed", "-1"},
       {"--levels", "0"},
       {"--android-sdk", "zero"},
+      {"--lang", "xx"},
+      {"--lang", "C"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(Joined(args));
@@ -88,6 +90,9 @@ TEST(CommandLine, ReadsEveryOption) {
        }},
       {{"--validate", "--assets", "x"},
        [](const LaunchOptions& o) { EXPECT_EQ(o.mode, LaunchOptions::Mode::Validate); }},
+      {{"--lang", "pt_BR"}, [](const LaunchOptions& o) { EXPECT_EQ(o.lang, "pt_BR"); }},
+      {{"--version"},
+       [](const LaunchOptions& o) { EXPECT_EQ(o.mode, LaunchOptions::Mode::PrintVersion); }},
       {{"level", "4", "--seed", "11"},
        [](const LaunchOptions& o) {
          EXPECT_EQ(o.mode, LaunchOptions::Mode::PrintLevel);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/platform/App.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace {
 
@@ -39,8 +40,32 @@ TEST(Launcher, HeadlessPlayBuildsAndStartsALevel) {
   EXPECT_EQ(app::Launch(options), 0);
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_NE(printed.find("puffball (headless): level 1 with"), std::string::npos) << printed;
-  EXPECT_NE(printed.find("frame     0: started"), std::string::npos) << printed;
-  EXPECT_NE(printed.find("after 30 frames"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("frame     1: started"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("level 1 still playing after 30 frames"), std::string::npos) << printed;
+}
+
+TEST(Launcher, HeadlessRunsContinueFromTheSavedProgress) {
+  const testing_support::TempFolder data;
+  testing_support::WriteText(
+      data.Path() / "progress.json",
+      R"({"inventory":{"keys":[{"type":11,"id":""},{"type":0,"id":""}],"values":[3,17]},)"
+      R"("vibrationEnabled":true,"audioEnabled":false})");
+  app::LaunchOptions options;
+  options.headless = true;
+  options.frames = 5;
+  options.assetsDir = PUFFBALL_SOURCE_ASSETS;
+  options.dataDir = data.Path().string();
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(app::Launch(options), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("puffball (headless): level 4 with"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("saved: next level 4, best score 0, coins 17"), std::string::npos)
+        << printed;
+  }
+  const std::string analytics = testing_support::ReadText(data.Path() / "analytics.jsonl");
+  EXPECT_NE(analytics.find(R"("progression":"level_4")"), std::string::npos) << analytics;
 }
 
 }  // namespace

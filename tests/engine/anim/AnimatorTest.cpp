@@ -251,7 +251,11 @@ TEST(Animator, ClipsDriveFieldsShapesAndActivity) {
       {"path": "Arm/Hand", "property": "rotation.y", "curve": )" +
           Ramp(0, 0, 1, 90) + R"(},
       {"path": "Leg", "property": "scale.y", "curve": )" +
-          Constant(2) + R"(}]}]
+          Constant(2) + R"(},
+      {"path": "Arm", "property": "quaternion.y", "curve": )" +
+          Constant(0.70710678f) + R"(},
+      {"path": "Arm", "property": "quaternion.w", "curve": )" +
+          Constant(0.70710678f) + R"(}]}]
   })");
   auto* skin = rig.arm->Add<engine::SkinnedMesh>();
   rig.animator->Rebind();
@@ -276,6 +280,7 @@ TEST(Animator, ClipsDriveFieldsShapesAndActivity) {
     EXPECT_NEAR(rig.hand->GetTransform().LocalEuler().y, s.yaw, 1e-3f);
     EXPECT_FLOAT_EQ(rig.leg->GetTransform().LocalScale().y, 2.0f);
     EXPECT_FLOAT_EQ(rig.leg->GetTransform().LocalScale().x, 1.0f);
+    EXPECT_NEAR(rig.arm->GetTransform().LocalEuler().y, 90.0f, 1e-3f) << "quaternion keys";
   }
 }
 

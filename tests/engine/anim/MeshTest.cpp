@@ -164,3 +164,19 @@ TEST(SkinnedMesh, TemplatesAuthorPrimitivesAndMeshAssets) {
   EXPECT_EQ(hand->ShapeWeight(0), 100.0f) << "authored 250, clamped";
   EXPECT_NEAR(hand->Bounds().max.y, 1.5f, 1e-5f);
 }
+
+TEST(SkinnedMesh, ABrokenMeshFileIsLeftEmptyAndThePrimitiveStandsIn) {
+  engine::Runtime runtime;
+  engine::LogCapture log(true);
+  engine::AssetDatabase database(PUFFBALL_TEST_FIXTURES "/anim_bad");
+  database.SetLogProblems(false);
+  engine::Mesh* broken = database.Load<Mesh>("meshes/Broken.asset.json");
+  ASSERT_NE(broken, nullptr);
+  EXPECT_EQ(broken->VertexCount(), 0);
+  EXPECT_TRUE(log.Has(engine::LogLevel::Warning,
+                      "Mesh 'Broken' is left empty: has 2 normals for 3 positions"));
+  auto* skin = engine::SceneObject::Create("Arm")->Add<engine::SkinnedMesh>();
+  skin->SetMesh(broken);
+  EXPECT_EQ(&skin->GetMesh(), Mesh::Shared(skin->Primitive()).get());
+  EXPECT_EQ(skin->ShapeCount(), 1);
+}

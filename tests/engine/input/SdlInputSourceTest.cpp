@@ -100,11 +100,11 @@ TEST_F(SdlInputFixture, FingersKeysAndText) {
   SDL_strlcpy(text.text.text, "hé", sizeof text.text.text);
   FrameWith({escape, repeat, text});
   EXPECT_TRUE(input.KeyDown(Key::ESCAPE));
-  EXPECT_EQ(input.TypedUtf8(), "hé");
+  EXPECT_EQ(std::u32string(input.TypedText().begin(), input.TypedText().end()), U"hé");
   FrameWith({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
   EXPECT_TRUE(input.KeyUp(Key::ESCAPE));  // nothing stays held behind the player's back
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::CANCELED);
-  EXPECT_TRUE(input.TypedUtf8().empty());
+  EXPECT_TRUE(input.TypedText().empty());
 }
 
 TEST(SdlInputSource, MapsKeysByPosition) {

@@ -142,6 +142,21 @@ TEST(RichText, TagsStyleTheirCharactersAndBadTagsShowAsText) {
   EXPECT_FLOAT_EQ(chars[0].size, 20.0f);
   engine::ui::ParseText("<b>a", false, chars);
   EXPECT_EQ(chars.size(), 4u);  // plain text shows tags
+
+  // Laid out: bold from the bold face, sizes and spacing in canvas units.
+  uitest::UiWorld world;
+  auto* object = engine::SceneObject::Create("rich", world.canvasObject);
+  object->Add<engine::ui::Rect>()->SetSizeBeyondAnchors(Vec2(2000, 400));
+  auto* rich = object->Add<engine::ui::RichText>();
+  rich->fontSize = 50;
+  rich->SetText("<b>Puff</b>ball <size=100>42");
+  const float expected = FileWidth("DejaVuSans-Bold.ttf", "Puff", 50) +
+                         FileWidth("DejaVuSans.ttf", "ball ", 50) +
+                         FileWidth("DejaVuSans.ttf", "42", 100);
+  EXPECT_NEAR(rich->LaidOutSize().x, expected, 1e-3f);
+  EXPECT_FLOAT_EQ(rich->LaidOutSize().y, 100.0f);  // the tallest character sets the line
+  rich->characterSpacing = 5;
+  EXPECT_NEAR(rich->LaidOutSize().x, expected + 5 * 10, 1e-3f);
 }
 
 TEST(RichText, InvalidUtf8AndMissingGlyphsDrawBoxesLoggedOncePerCharacter) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Object.h"
+#include "toolkit/utils/UniqueInstance.h"
+
+class SavedDataController;
+
+/// The scene's holder of the sound and vibration switches: the menus read and change them here;
+/// each change reaches the front ends and is saved at once.
+class AppSettings : public Varn::LumoToolkit::UniqueInstance<AppSettings> {
+  ENGINE_TYPE(AppSettings)
+
+ public:
+  engine::Ref<SavedDataController> savedDataController;
+
+  bool VibrationsEnabled() const;
+  /// Stores and saves the vibration switch.
+  void SetVibrationsEnabled(bool enabled);
+  bool AudioEnabled() const;
+  /// Switches the sound effects and music, then stores and saves the value.
+  void SetAudioEnabled(bool enabled);
+
+ protected:
+  void AwakeInstance() override;
+};

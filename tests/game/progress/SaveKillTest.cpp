@@ -1,0 +1,103 @@
+// A process killed at any moment while saving never leaves a damaged or older file behind.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <iterator>
+#include <random>
+#include <thread>
+
+#include "engine/assets/RecordJson.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/App.h"
+#include "game/progress/SavedData.h"
+#include "game/progress/SavedDataController.h"
+#include "game/progress/SavedDataTUType.h"
+#include "tests/engine/platform/TempFolder.h"
+
+namespace {
+
+// The child: saves with the level index one higher each time and reports every finished save
+// on `report`. Never returns.
+[[noreturn]] void SaveForever(const std::filesystem::path& folder, int report) {
+  engine::Log::SetConsoleEnabled(false);
+  engine::App::SetDataFolder(folder);
+  engine::Runtime runtime;
+  auto* saved = engine::SceneObject::Create("Saved")->Add<SavedDataController>();
+  saved->SetDataPath("progress.json");
+  SavedDataInventory& inventory = saved->SavedData().inventory;
+  for (;;) {
+    inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+    saved->SaveData();
+    const std::int64_t level = inventory.GetCount(SavedDataTUType::LEVEL_IDX);
+    if (::write(report, &level, sizeof level) != sizeof level) ::_exit(3);
+  }
+}
+
+// The last level index reported before the pipe closed; -1 for none.
+std::int64_t LastReported(int pipe) {
+  std::int64_t last = -1;
+  std::int64_t value = 0;
+  for (;;) {
+    const ssize_t n = ::read(pipe, &value, sizeof value);
+    if (n == sizeof value) {
+      last = value;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return last;  // end of the pipe (a torn last report cannot happen below PIPE_BUF)
+  }
+}
+
+TEST(SaveKill, KilledWhileSavingTheFileAlwaysHoldsTheLastFinishedSave) {
+  testing_support::TempFolder folder;
+  std::mt19937 random(20261224);
+  std::uniform_int_distribution<int> delayMicros(0, 3000);
+  std::int64_t highest = 0;
+  constexpr int kKills = 200;
+  for (int kill = 0; kill < kKills; ++kill) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      SaveForever(folder.Path(), fds[1]);
+    }
+    ::close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own, status " << status;
+    const std::int64_t reported = LastReported(fds[0]);
+    ::close(fds[0]);
+    if (reported > highest) highest = reported;
+
+    const std::filesystem::path file = folder.Path() / "progress.json";
+    if (highest == 0 && !std::filesystem::exists(file)) continue;  // killed before any save
+    std::vector<engine::Problem> problems;
+    const SavedData data =
+        engine::RecordFromJson<SavedData>(testing_support::ReadText(file), &problems);
+    ASSERT_TRUE(problems.empty()) << "after kill " << kill;
+    const std::int64_t level = data.inventory.GetCount(SavedDataTUType::LEVEL_IDX);
+    ASSERT_GE(level, highest) << "after kill " << kill;
+    highest = level;
+    ASSERT_FALSE(std::filesystem::exists(folder.Path() / "progress.json.broken"));
+    // At most the temporary file of the save this kill cut short; the next load removes it.
+    const auto entries = std::distance(std::filesystem::directory_iterator(folder.Path()),
+                                       std::filesystem::directory_iterator());
+    ASSERT_LE(entries, 2) << "after kill " << kill;
+  }
+  EXPECT_GT(highest, 0) << "the children saved at all";
+}
+
+}  // namespace

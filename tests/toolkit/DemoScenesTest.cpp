@@ -1,0 +1,107 @@
+// The toolkit's demo scenes of the game's own content, run headless.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/App.h"
+#include "engine/platform/RecordingLinkOpener.h"
+#include "toolkit/abtests/ABFeaturesController.h"
+#include "toolkit/abtests/ToolkitABCohortProvider.h"
+#include "toolkit/ads/AdsController.h"
+#include "toolkit/pooling/DelayedDestroy.h"
+#include "toolkit/pooling/PooledObject.h"
+#include "toolkit/pooling/PoolsManager.h"
+#include "toolkit/utils/PauseController.h"
+#include "toolkit/utils/PlaceBetween.h"
+#include "toolkit/utils/RatingManager.h"
+
+namespace toolkit_tests {
+namespace {
+
+using engine::LogLevel;
+using engine::SceneObject;
+using engine::Vec3;
+
+class DemoScenesTest : public ::testing::Test {
+ protected:
+  void Load(const char* path) {
+    db.LoadScene(path, runtime.GetScene());
+    ASSERT_FALSE(db.HasProblems());
+  }
+  SceneObject* Root(std::string_view name) { return runtime.GetScene().FindRoot(name); }
+
+  engine::LogCapture log{true};
+  engine::Runtime runtime;
+  engine::AssetDatabase db{PUFFBALL_SOURCE_ASSETS};
+};
+
+TEST_F(DemoScenesTest, SpawnersBuildNestedCopiesFromPreloadedPools) {
+  Load("scenes/demo/Spawners.scene.json");
+  SceneObject* container = Root("Pools")->FindChild("Container");
+  EXPECT_EQ(container->ChildCount(), 8);  // the sparks wait; both preloaded turrets are in use
+  for (const char* name : {"Left base", "Right base"}) {
+    SceneObject* turret = Root(name)->Child(0);
+    EXPECT_EQ(turret->Parent()->ChildCount(), 1);
+    EXPECT_EQ(turret->FindChild("Mount")->ChildCount(), 1);
+    EXPECT_TRUE(turret->FindChild("Mount")->Child(0)->ActiveInHierarchy());
+  }
+  runtime.Frame();
+  EXPECT_FALSE(Root("Authoring guide")->ActiveSelf());
+
+  auto* middle = Root("Middle");
+  middle->GetTransform().SetPosition(Vec3(0, 5, 0));
+  middle->Get<Varn::LumoToolkit::PlaceBetween>()->Place();
+  EXPECT_EQ(middle->GetTransform().Position(), Vec3(0.0f));
+
+  auto* spark =
+      db.LoadTemplate<Varn::LumoToolkit::DelayedDestroy>("templates/demo/Spark.template.json");
+  auto* copy = Varn::LumoToolkit::Pooling::PoolsManager::InstantiatePrefab(
+      spark, nullptr, Vec3(0.0f), engine::Quat(0.0f, 0.0f, 0.0f, 0.0f), true);
+  EXPECT_EQ(copy->Owner().name, "Spark_0");
+  runtime.RunFrames(31);
+  EXPECT_EQ(copy->Owner().Parent(), container);
+  EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
+}
+
+TEST_F(DemoScenesTest, ServicesAnswerFromTheirAuthoredSetUp) {
+  engine::App::Scope app;
+  auto opener = std::make_shared<engine::RecordingLinkOpener>();
+  engine::App::SetLinkOpener(opener);
+  engine::App::SetPlatform(engine::Platform::Linux);
+  Load("scenes/demo/Services.scene.json");
+
+  Varn::LumoToolkit::RatingManager::TryOpenRating();
+  EXPECT_EQ(opener->opened, std::vector<std::string>{"https://varn.example.com/puffball"});
+
+  auto* provider =
+      runtime.GetScene().FindFirst<Varn::LumoToolkit::ABTests::ToolkitABCohortProvider>();
+  std::optional<std::string> saved = "CoinsVideo";
+  provider->Setup([&] { return saved; }, [&](const std::string& c) { saved = c; });
+  EXPECT_TRUE(Varn::LumoToolkit::ABTests::ABFeaturesController::Instance()->IsFeatureActive(
+      "victoryCoinsVideo"));
+
+  auto* ads = runtime.GetScene().FindFirst<Varn::LumoToolkit::Ads::AdsController>();
+  std::optional<Varn::LumoToolkit::Ads::AdResult> result;
+  ads->ShowRewardedAd([&](Varn::LumoToolkit::Ads::AdResult r) { result = r; });
+  EXPECT_EQ(result, Varn::LumoToolkit::Ads::AdResult::Failed);
+
+  auto* pause = runtime.GetScene().FindFirst<Varn::LumoToolkit::PauseController>();
+  pause->StartGame();
+  runtime.SendAppPaused(true);
+  EXPECT_TRUE(pause->Paused());
+  runtime.SendAppPaused(false);
+  EXPECT_TRUE(pause->Resuming());
+  runtime.RunFrames(181);
+  EXPECT_FALSE(pause->Paused());
+}
+
+}  // namespace
+}  // namespace toolkit_tests

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace toolkit_tests {
+
+/// Writes an authored field that is private to the component, through its field table, as a
+/// scene file would.
+template <class T, class V>
+void SetField(T& object, const char* name, V value) {
+  const auto* info = engine::TypeRegistry::Instance().Find<T>();
+  ASSERT_NE(info, nullptr);
+  const auto* field = info->FindField(name);
+  ASSERT_NE(field, nullptr) << name;
+  *static_cast<V*>(field->Address(&object)) = std::move(value);
+}
+
+}  // namespace toolkit_tests

@@ -1,0 +1,3 @@
+#include "toolkit/abtests/IABCohortProvider.h"
+
+ENGINE_FIELDS(Varn::LumoToolkit::ABTests::IABCohortProvider, engine::Component) {}

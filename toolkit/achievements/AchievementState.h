@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace Varn::LumoToolkit::Achievements {
+
+/// The progress of one achievement.
+struct AchievementState {
+  ENGINE_TYPE(AchievementState)
+
+  /// The achievement's key.
+  std::string id;
+  int progress = 0;
+};
+
+}  // namespace Varn::LumoToolkit::Achievements

@@ -1,0 +1,11 @@
+#include "toolkit/achievements/AchievementsData.h"
+
+ENGINE_FIELDS(Varn::LumoToolkit::Achievements::AchievementState, void) {
+  using Varn::LumoToolkit::Achievements::AchievementState;
+  t.Field("id", &AchievementState::id);
+  t.Field("progress", &AchievementState::progress);
+}
+
+ENGINE_FIELDS(Varn::LumoToolkit::Achievements::AchievementsData, void) {
+  t.Field("states", &Varn::LumoToolkit::Achievements::AchievementsData::states);
+}

@@ -1,0 +1,3 @@
+#include "toolkit/ads/IAdsProvider.h"
+
+ENGINE_FIELDS(Varn::LumoToolkit::Ads::IAdsProvider, engine::Component) {}

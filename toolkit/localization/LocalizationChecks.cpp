@@ -1,0 +1,90 @@
+// Content checks of the locales, run by `puffball --validate`: a list that would show markers
+// in place of texts, keys that some locale of a list lacks, and texts with characters the UI
+// font atlas cannot draw (they would show as boxes).
+
+#include <set>
+#include <string>
+
+#include <fmt/format.h>
+
+#include <imgui.h>
+
+#include "engine/assets/ContentChecks.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Fonts.h"
+#include "engine/ui/Utf8.h"
+#include "toolkit/localization/LocalesList.h"
+
+namespace Varn::LumoToolkit::Localization {
+namespace {
+
+std::string LocaleName(const LocaleDef& locale) {
+  const std::string language(engine::DeviceLanguageName(locale.language));
+  return locale.Path().empty() ? language : fmt::format("{} ({})", language, locale.Path());
+}
+
+void CheckLocalesList(const LocalesList& list, engine::CheckReport& report) {
+  if (list.locales.empty()) {
+    report.Add("/locales", "no locale defined: every text would show #####");
+    return;
+  }
+  // Every key any locale of the list has: a key one locale lacks shows as "#key#" there.
+  std::set<std::string> all;
+  for (std::size_t i = 0; i < list.locales.size(); ++i) {
+    const LocaleDef* locale = list.locales[i].TryGet();
+    if (!locale) {
+      report.Add(fmt::format("/locales/{}", i), "this entry holds no locale");
+      continue;
+    }
+    for (const auto& [key, text] : locale->keys) all.insert(key);
+  }
+  for (std::size_t i = 0; i < list.locales.size(); ++i) {
+    const LocaleDef* locale = list.locales[i].TryGet();
+    if (!locale) continue;
+    std::string missing;
+    int count = 0;
+    for (const std::string& key : all) {
+      if (locale->keys.ContainsKey(key)) continue;
+      missing += count++ == 0 ? "" : ", ";
+      missing += key;
+    }
+    if (count > 0)
+      report.Add(fmt::format("/locales/{}", i),
+                 fmt::format("locale {} lacks {} key{} other locales have: {}", LocaleName(*locale),
+                             count, count == 1 ? "" : "s", missing));
+  }
+}
+
+bool HasGlyph(const engine::ui::Font& font, char32_t codepoint) {
+  if (codepoint == engine::ui::kInvalidCodepoint || codepoint > 0xFFFF) return false;
+  return font.ImGuiFont()->FindGlyphNoFallback(static_cast<ImWchar>(codepoint)) != nullptr;
+}
+
+void CheckLocaleGlyphs(const LocaleDef& locale, engine::CheckReport& report) {
+  const engine::ui::Fonts& fonts = engine::ui::Fonts::Get();
+  int index = 0;
+  for (const auto& [key, text] : locale.keys) {
+    std::string missing;
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t start = i;
+      const char32_t codepoint = engine::ui::DecodeUtf8(text, i);
+      if (codepoint == U'\n' || codepoint == U'\t') continue;
+      // Screens write in both faces.
+      if (HasGlyph(fonts.Regular(), codepoint) && HasGlyph(fonts.BoldFace(), codepoint)) continue;
+      missing += missing.empty() ? "" : ", ";
+      missing += fmt::format("U+{:04X} '{}'", static_cast<std::uint32_t>(codepoint),
+                             text.substr(start, i - start));
+    }
+    if (!missing.empty())
+      report.Add(
+          fmt::format("/keys/values/{}", index),
+          fmt::format("the text of '{}' uses characters the UI font lacks: {}", key, missing));
+    ++index;
+  }
+}
+
+const bool kLocaleChecked = engine::ContentChecks::Add<LocaleDef>(CheckLocaleGlyphs);
+const bool kLocalesListChecked = engine::ContentChecks::Add<LocalesList>(CheckLocalesList);
+
+}  // namespace
+}  // namespace Varn::LumoToolkit::Localization

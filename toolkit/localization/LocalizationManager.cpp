@@ -1,0 +1,109 @@
+#include "toolkit/localization/LocalizationManager.h"
+
+#include <imgui.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/App.h"
+#include "toolkit/localization/LocalizationUtils.h"
+
+namespace Varn::LumoToolkit::Localization {
+namespace {
+
+// The first entry that still holds a locale: the list's default. A null entry in front is an
+// authoring fault (`--validate` reports it); skipping it beats showing markers everywhere.
+LocaleDef* DefaultLocale(const std::vector<engine::Ref<LocaleDef>>& locales) {
+  for (const auto& locale : locales)
+    if (locale) return locale.Get();
+  return nullptr;
+}
+
+}  // namespace
+
+void LocalizationManager::AwakeInstance() {
+  if (autoSetLang) SetLanguage(engine::App::DeviceLanguage());
+}
+
+void LocalizationManager::SetLanguage(engine::DeviceLanguage lang) {
+  currentLocale = nullptr;
+  const LocalesList* list = localesList.TryGet();
+  LocaleDef* fallback = list ? DefaultLocale(list->locales) : nullptr;
+  if (!fallback) {
+    engine::Log::Error("No locale defined", this);
+    return;
+  }
+  if (lang == engine::DeviceLanguage::Unknown) lang = engine::App::DeviceLanguage();
+  for (const auto& locale : list->locales) {
+    if (locale && locale->language == lang) {
+      currentLocale = locale;
+      break;
+    }
+  }
+  if (!currentLocale) {
+    currentLocale = fallback;
+    std::string line = "No specific locale found for language";
+    line += engine::DeviceLanguageName(lang);
+    line += ". Using default : ";
+    line += engine::DeviceLanguageName(fallback->language);
+    engine::Log::Info(line, this);
+  }
+  OnLangChanged.Invoke();
+}
+
+void LocalizationManager::TestLocale(engine::Ref<LocaleDef> locale) {
+  currentLocale = std::move(locale);
+  OnLangChanged.Invoke();
+}
+
+std::string LocalizationManager::Localize(std::string_view key) const {
+  return LocalizationUtils::Localize(currentLocale, key);
+}
+
+std::string LocalizationManager::LocalizeFormatArgs(std::string_view key,
+                                                    fmt::format_args args) const {
+  std::string format = Localize(key);
+  try {
+    return fmt::vformat(format, args);
+  } catch (const fmt::format_error&) {
+    engine::Log::Warning(fmt::format("Locale key {0} does not match the required format", key),
+                         this);
+    return format;
+  }
+}
+
+void LocalizationManager::DrawDebug() {
+  const LocalesList* list = localesList.TryGet();
+  ImGui::BeginGroup();
+  ImGui::TextUnformatted("Lang :");
+  if (list) {
+    for (std::size_t i = 0; i < list->locales.size(); ++i) {
+      const LocaleDef* locale = list->locales[i].TryGet();
+      if (!locale) continue;
+      const bool current = currentLocale == locale;
+      ImGui::SameLine();
+      ImGui::PushID(static_cast<int>(i));
+      if (current) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.3f, 1.f, 0.3f, 1.f));
+      const bool pressed = ImGui::Button(locale->languageCode.c_str());
+      if (current) ImGui::PopStyleColor();
+      ImGui::PopID();
+      if (pressed) SetLanguage(locale->language);
+    }
+  }
+  ImGui::EndGroup();
+  // The strip sits in a box, like the rest of the debug widgets.
+  const ImVec2 padding = ImGui::GetStyle().FramePadding;
+  const ImVec2 min = ImGui::GetItemRectMin();
+  const ImVec2 max = ImGui::GetItemRectMax();
+  ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x - padding.x, min.y - padding.y),
+                                      ImVec2(max.x + padding.x, max.y + padding.y),
+                                      ImGui::GetColorU32(ImGuiCol_Border));
+}
+
+}  // namespace Varn::LumoToolkit::Localization
+
+ENGINE_FIELDS(Varn::LumoToolkit::Localization::LocalizationManager, engine::Component) {
+  using Varn::LumoToolkit::Localization::LocalizationManager;
+  t.Field("localesList", &LocalizationManager::localesList);
+  t.Field("autoSetLang", &LocalizationManager::autoSetLang);
+  t.Field("OnLangChanged", &LocalizationManager::OnLangChanged);
+  t.Field("showDebug", &LocalizationManager::showDebug);
+}

@@ -1,0 +1,3 @@
+#include "toolkit/pooling/DisableOnStart.h"
+
+ENGINE_FIELDS(Varn::LumoToolkit::DisableOnStart, engine::Component) {}

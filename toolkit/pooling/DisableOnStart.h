@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+
+namespace Varn::LumoToolkit {
+
+/// Hides its object as soon as it starts: for parts that are authored visible but must wait
+/// to be shown by code.
+class DisableOnStart : public engine::Component {
+  ENGINE_TYPE(DisableOnStart)
+
+ public:
+  void OnStart() override { Owner().SetActive(false); }
+};
+
+}  // namespace Varn::LumoToolkit

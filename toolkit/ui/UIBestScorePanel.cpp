@@ -1,0 +1,16 @@
+#include "toolkit/ui/UIBestScorePanel.h"
+
+#include "engine/core/Transform.h"
+
+namespace Varn::LumoToolkit {
+
+void UIBestScorePanel::Setup(engine::Vec3 position, int score) {
+  GetTransform().SetPosition(position);
+  scoreCounter->Init(score);
+}
+
+}  // namespace Varn::LumoToolkit
+
+ENGINE_FIELDS(Varn::LumoToolkit::UIBestScorePanel, engine::Component) {
+  t.Field("scoreCounter", &Varn::LumoToolkit::UIBestScorePanel::scoreCounter);
+}

@@ -1,0 +1,77 @@
+#include "toolkit/ui/UIIncrementableCounter.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include <fmt/format.h>
+
+#include "engine/core/Clock.h"
+#include "engine/core/SceneObject.h"
+#include "toolkit/localization/LocalizationManager.h"
+#include "toolkit/localization/LocalizationUtils.h"
+
+namespace Varn::LumoToolkit::UI {
+
+void UIIncrementableCounter::Init(std::int64_t value) {
+  SetCurrentValue(value);
+  targetValue = value;
+}
+
+void UIIncrementableCounter::SetTargetValue(std::int64_t value) {
+  if (value == targetValue) return;
+  if (engine::Animator* anim = animator.TryGet(); anim && anim->Owner().ActiveSelf()) {
+    if (value > targetValue) {
+      anim->ResetTrigger("Decrement");
+      anim->SetTrigger("Increment");
+    } else {
+      anim->ResetTrigger("Increment");
+      anim->SetTrigger("Decrement");
+    }
+  }
+  targetValue = value;
+  lastTargetChangeTime = GetClock().RealNow();
+  lastTargetChangeValue = currentValue;
+}
+
+void UIIncrementableCounter::OnFrame() {
+  if (targetValue == currentValue) return;
+  const double elapsed = GetClock().RealNow() - lastTargetChangeTime;
+  if (elapsed >= static_cast<double>(delay) + incDuration) {
+    SetCurrentValue(targetValue);
+    return;
+  }
+  if (elapsed < delay) return;
+  const float p = std::clamp(static_cast<float>((elapsed - delay) / incDuration), 0.0f, 1.0f);
+  const float from = static_cast<float>(lastTargetChangeValue);
+  const float to = static_cast<float>(targetValue);
+  SetCurrentValue(static_cast<std::int64_t>(from + (to - from) * p));
+}
+
+void UIIncrementableCounter::SetCurrentValue(std::int64_t value) {
+  currentValue = value;
+  shown_.clear();
+  if (strFormat.empty()) {
+    fmt::format_to(std::back_inserter(shown_), "{}", value);
+  } else if (localized) {
+    using Localization::LocalizationManager;
+    const auto& manager = LocalizationManager::Instance();
+    const std::string format = Localization::LocalizationUtils::Localize(
+        manager ? manager->CurrentLocale() : engine::Ref<Localization::LocaleDef>(), strFormat);
+    fmt::vformat_to(std::back_inserter(shown_), format, fmt::make_format_args(value));
+  } else {
+    fmt::vformat_to(std::back_inserter(shown_), strFormat, fmt::make_format_args(value));
+  }
+  if (TextWrapper* wrapper = text.TryGet()) wrapper->SetText(shown_);
+}
+
+}  // namespace Varn::LumoToolkit::UI
+
+ENGINE_FIELDS(Varn::LumoToolkit::UI::UIIncrementableCounter, engine::Component) {
+  using Varn::LumoToolkit::UI::UIIncrementableCounter;
+  t.Field("delay", &UIIncrementableCounter::delay);
+  t.Field("incDuration", &UIIncrementableCounter::incDuration);
+  t.Field("animator", &UIIncrementableCounter::animator);
+  t.Field("text", &UIIncrementableCounter::text);
+  t.Field("localized", &UIIncrementableCounter::localized);
+  t.Field("strFormat", &UIIncrementableCounter::strFormat);
+}

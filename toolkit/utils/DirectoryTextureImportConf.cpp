@@ -1,0 +1,3 @@
+#include "toolkit/utils/DirectoryTextureImportConf.h"
+
+ENGINE_FIELDS(DirectoryTextureImportConf, engine::Asset) {}

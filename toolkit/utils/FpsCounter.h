@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Text.h"
+
+namespace Varn::LumoToolkit {
+
+/// Shows the frame rate, measured over `refreshRate` seconds of real time, as a whole number
+/// in a text. Hidden at start unless `startVisible`; it counts only while shown.
+class FpsCounter : public engine::Component {
+  ENGINE_TYPE(FpsCounter)
+
+ public:
+  /// Seconds of real time per measurement.
+  float refreshRate = 1.0f;
+  /// Where the value is written (plain or rich text).
+  engine::Ref<engine::ui::Text> targetText;
+  bool startVisible = false;
+
+  /// Shows or hides the counter (its own object).
+  void ToggleVisibility();
+  /// The last value written, or empty before the first measurement.
+  const std::string& LastValue() const { return lastFpsValueStr; }
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  int frameCount = 0;
+  float accum = 0.0f;
+  std::string lastFpsValueStr;
+};
+
+}  // namespace Varn::LumoToolkit
