@@ -61,8 +61,9 @@ int Launch(const LaunchOptions& options) {
     case LaunchOptions::Mode::Play:
       break;
   }
-  if (options.autopilot) return PlayAutopilot(options);
-  if (options.headless || !DisplayAvailable()) {
+  const bool window = !options.headless && DisplayAvailable();
+  if (options.autopilot && !window) return PlayAutopilot(options);
+  if (!window) {
     if (!options.screenshot.empty())
       engine::Log::Warning("screenshots need a window: none are written in a headless run");
     return PlayHeadless(options);

@@ -18,7 +18,7 @@ PLAYER_LAYER, NO_QUERY = 9, 1
 CONE, SPHERE = 2, 1  # particle emit shapes
 WORLD = 1            # particle simulation space
 GUN_CONTROLLER = "anim/Gun.animator.json"
-GUN_Z = 0.3
+GUN_Z = 0.45
 
 
 def gradient(*keys):
@@ -72,7 +72,7 @@ def gun(index, x, laser, alt, ids):
     if not laser:
         muzzle_children = muzzle_children[1:]
     return {"id": gun_id, "name": f"Gun{index}", "layer": PLAYER_LAYER,
-            "transform": {"position": [x, 1.4, GUN_Z]}, "components": components,
+            "transform": {"position": [x, 1.32, GUN_Z]}, "components": components,
             "children": [{"id": muzzle, "name": "Muzzle", "transform": {"position": [0, 0, 0.24]},
                           "children": muzzle_children}]}
 

@@ -128,7 +128,8 @@ def legs(waypoints):
         mid = ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2)
         right = (math.cos(math.radians(yaw)), 0, -math.sin(math.radians(yaw)))
         rotation = (pitch, yaw, 0)
-        nodes.append(block(f"Ground{i}", (mid[0], mid[1] - 0.1, mid[2]), rotation,
+        # Its top 2 cm above the level's low ground, so the two never fight over a pixel.
+        nodes.append(block(f"Ground{i}", (mid[0], mid[1] - 0.08, mid[2]), rotation,
                            (2 * HALF_WIDTH, 0.2, length), GROUND))
         for side, label in ((1, "R"), (-1, "L")):
             at = (mid[0] + right[0] * side * HALF_WIDTH, mid[1] + 0.2,
