@@ -14,6 +14,7 @@
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
+#include "app/MenuPresser.h"
 #include "app/WindowEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -26,6 +27,7 @@
 #include "engine/render/Inspector.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Fonts.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
@@ -129,6 +131,20 @@ int PlayWindowed(const LaunchOptions& options) {
   // The app controller warms up the saved level in the first frame; the menus start it.
   std::unique_ptr<Autopilot> pilot;
   if (options.autopilot) pilot = std::make_unique<Autopilot>(runtime, core);
+  MenuPresser menus(runtime);
+  int nextTapFrame = 0;
+  // The autopilot taps the screens' controls as a player would: one tap, then a moment for the
+  // screen to answer.
+  const auto tapMenus = [&menus, &nextTapFrame](int frame) {
+    if (frame < nextTapFrame) return;
+    for (const char* method : {"StartGame", "Continue", "Quit"}) {
+      if (engine::ui::Button* button = menus.Find(method)) {
+        menus.Tap(*button);
+        nextTapFrame = frame + 30;
+        return;
+      }
+    }
+  };
   WindowEvents events(runtime, input, window.get(), &inspector);
   std::vector<std::uint8_t> pixels;
   const std::filesystem::path shots(options.screenshot);
@@ -141,7 +157,10 @@ int PlayWindowed(const LaunchOptions& options) {
     }
     const std::uint64_t frameStart = SDL_GetPerformanceCounter();
     inspector.BeforeFrame();
-    if (pilot) pilot->Act();
+    if (pilot) {
+      tapMenus(frames);
+      pilot->Act();
+    }
     runtime.Frame();
     inspector.AfterFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                          static_cast<double>(SDL_GetPerformanceFrequency()));
