@@ -5,14 +5,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
+#include "app/MenuPresser.h"
 #include "app/WindowEvents.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputSource.h"
@@ -23,6 +27,7 @@
 #include "engine/render/Inspector.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Fonts.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
@@ -32,9 +37,6 @@ namespace app {
 namespace {
 
 std::uint64_t (*allocationCounter)() = nullptr;
-
-// Seconds between the end of a level and the start of the next.
-constexpr double kContinueDelay = 2.5;
 
 // The UI's two faces; a window without them would show no text at all.
 std::string MissingFont() {
@@ -104,7 +106,13 @@ int PlayWindowed(const LaunchOptions& options) {
     return 2;
   }
   engine::Runtime& runtime = session.GetRuntime();
-  auto& input = runtime.System<engine::Input>().EmplaceSource<engine::SdlInputSource>();
+  // With the autopilot at the controls the window's events still arrive (quit, keys for the
+  // inspector), but touches come from the autopilot's scripted finger.
+  std::unique_ptr<engine::SdlInputSource> windowOnly;
+  if (options.autopilot) windowOnly = std::make_unique<engine::SdlInputSource>();
+  engine::SdlInputSource& input =
+      options.autopilot ? *windowOnly
+                        : runtime.System<engine::Input>().EmplaceSource<engine::SdlInputSource>();
   engine::Renderer& renderer = runtime.System<engine::Renderer>();
   if (!renderer.Init(error)) return Fail(error, 1);
   SDL_StartTextInput();
@@ -120,17 +128,23 @@ int PlayWindowed(const LaunchOptions& options) {
         runtime.System<engine::DebugLines>().onCollect,
         [&scene](engine::DebugLines& lines) { SectionLines::Draw(scene, lines); });
   }
-  // Until the menus are in, a level starts at once and the next one follows a moment after
-  // the last ended, through the app controller as a player's taps would go.
-  AppController& appController = session.App();
-  double continueAt = -1.0;
-  const auto ended = [&runtime, &continueAt] {
-    continueAt = runtime.GetClock().RealNow() + kContinueDelay;
+  // The app controller warms up the saved level in the first frame; the menus start it.
+  std::unique_ptr<Autopilot> pilot;
+  if (options.autopilot) pilot = std::make_unique<Autopilot>(runtime, core);
+  MenuPresser menus(runtime);
+  int nextTapFrame = 0;
+  // The autopilot taps the screens' controls as a player would: one tap, then a moment for the
+  // screen to answer.
+  const auto tapMenus = [&menus, &nextTapFrame](int frame) {
+    if (frame < nextTapFrame) return;
+    for (const char* method : {"StartGame", "Continue", "Quit"}) {
+      if (engine::ui::Button* button = menus.Find(method)) {
+        menus.Tap(*button);
+        nextTapFrame = frame + 30;
+        return;
+      }
+    }
   };
-  engine::ScopedListener<> won(core.onGameWon, ended);
-  engine::ScopedListener<> lost(core.onGameOver, ended);
-  bool started = false;
-
   WindowEvents events(runtime, input, window.get(), &inspector);
   std::vector<std::uint8_t> pixels;
   const std::filesystem::path shots(options.screenshot);
@@ -143,18 +157,14 @@ int PlayWindowed(const LaunchOptions& options) {
     }
     const std::uint64_t frameStart = SDL_GetPerformanceCounter();
     inspector.BeforeFrame();
+    if (pilot) {
+      tapMenus(frames);
+      pilot->Act();
+    }
     runtime.Frame();
     inspector.AfterFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                          static_cast<double>(SDL_GetPerformanceFrequency()));
     ++frames;
-    if (!started) {
-      started = true;  // the first frame warmed up the saved level
-      appController.Go();
-    } else if (continueAt >= 0.0 && runtime.GetClock().RealNow() >= continueAt) {
-      continueAt = -1.0;
-      appController.Quit();
-      appController.Go();
-    }
     if (series && frames % options.screenshotEvery == 0)
       Shoot(renderer, engine::Screenshot::SeriesFile(shots, frames), pixels);
     renderer.Present(window->DrawableWidth(), window->DrawableHeight());

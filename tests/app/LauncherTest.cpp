@@ -35,12 +35,14 @@ TEST(Launcher, HeadlessPlayBuildsAndStartsALevel) {
   options.frames = 30;
   options.seed = 5;
   options.assetsDir = PUFFBALL_SOURCE_ASSETS;
-  options.dataDir = (std::filesystem::temp_directory_path() / "puffball-launcher-data").string();
+  testing_support::TempFolder data;
+  options.dataDir = data.Path().string();
   testing::internal::CaptureStdout();
   EXPECT_EQ(app::Launch(options), 0);
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_NE(printed.find("puffball (headless): level 1 with"), std::string::npos) << printed;
-  EXPECT_NE(printed.find("frame     1: started"), std::string::npos) << printed;
+  // Started by the main menu's control, once the menu has faded in.
+  EXPECT_NE(printed.find(": started"), std::string::npos) << printed;
   EXPECT_NE(printed.find("level 1 still playing after 30 frames"), std::string::npos) << printed;
 }
 
@@ -92,7 +94,8 @@ TEST(Launcher, SetsAuthoringAndPlayingApart) {
     options.headless = true;
     options.frames = 1;
     options.assetsDir = PUFFBALL_SOURCE_ASSETS;
-    options.dataDir = (std::filesystem::temp_directory_path() / "puffball-launcher-data").string();
+    testing_support::TempFolder data;
+    options.dataDir = data.Path().string();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(app::Launch(options), 0);
