@@ -2,12 +2,16 @@
 
 #include "game/progress/SavedDataController.h"
 #include "toolkit/audio/AudioManager.h"
+#include "toolkit/vibration/VibrationManager.h"
+
+using Varn::LumoToolkit::Vibration::VibrationManager;
 
 bool AppSettings::VibrationsEnabled() const {
   return savedDataController->SavedData().vibrationEnabled;
 }
 
 void AppSettings::SetVibrationsEnabled(bool enabled) {
+  VibrationManager::Enabled = enabled;
   savedDataController->SavedData().vibrationEnabled = enabled;
   savedDataController->SaveData();
 }
@@ -26,6 +30,7 @@ void AppSettings::SetAudioEnabled(bool enabled) {
 }
 
 void AppSettings::AwakeInstance() {
+  VibrationManager::Enabled = VibrationsEnabled();
   if (audioManager) {
     const bool enabled = AudioEnabled();
     audioManager->SetSFXEnabled(enabled);

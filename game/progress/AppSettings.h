@@ -20,7 +20,7 @@ class AppSettings : public Varn::LumoToolkit::UniqueInstance<AppSettings> {
   void SetAudioManager(Varn::LumoToolkit::AudioManager* manager) { audioManager = manager; }
 
   bool VibrationsEnabled() const;
-  /// Stores and saves the vibration switch.
+  /// Switches the vibration front end, then stores and saves the value.
   void SetVibrationsEnabled(bool enabled);
   bool AudioEnabled() const;
   /// Switches the sound effects and music, then stores and saves the value.

@@ -4,15 +4,20 @@
 
 #include "game/progress/SavedDataController.h"
 #include "tests/game/AppTestWorld.h"
+#include "toolkit/vibration/VibrationManager.h"
 
 namespace {
 
 using testing_support::ReadText;
+using Varn::LumoToolkit::Vibration::VibrationManager;
 
 class AppSettingsTest : public gametest::AppWorld {};
 
 TEST_F(AppSettingsTest, SwitchesStartOnAndEveryChangeIsSaved) {
+  const VibrationManager::Scope vibration;
+  VibrationManager::Enabled = false;
   Load();
+  EXPECT_TRUE(VibrationManager::Enabled) << "the saved switch is applied at start";
   AppSettings* settings = AppSettings::Instance().TryGet();
   ASSERT_NE(settings, nullptr);
   EXPECT_TRUE(settings->VibrationsEnabled());
@@ -24,6 +29,7 @@ TEST_F(AppSettingsTest, SwitchesStartOnAndEveryChangeIsSaved) {
   EXPECT_EQ(saves, 1);
   EXPECT_FALSE(settings->AudioEnabled());
   settings->SetVibrationsEnabled(false);
+  EXPECT_FALSE(VibrationManager::Enabled);
   EXPECT_EQ(saves, 2);
   EXPECT_EQ(
       ReadText(SavedFile()),
