@@ -8,6 +8,7 @@
 
 #include "app/GameSession.h"
 #include "app/LevelRunner.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Preferences.h"
 #include "game/flow/AppController.h"
@@ -24,21 +25,6 @@ constexpr int kDefaultFrames = 600;
 std::int64_t LevelNumber(std::int64_t index) {
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(index) + 1u);
 }
-
-}  // namespace
-
-const char* GameStateName(CoreController& core) {
-  const GameStateType* state = core.GameStateMachine.CurrentState();
-  if (state == &core.GS_WARMUP) return "warm-up";
-  if (state == &core.GS_STARTED) return "started";
-  if (state == &core.GS_SECTION_ENDING) return "section ending";
-  if (state == &core.GS_SECTION_TRANSTION) return "section transition";
-  if (state == &core.GS_WON) return "won";
-  if (state == &core.GS_GAME_OVER) return "game over";
-  return "none";
-}
-
-namespace {
 
 // Records the controller's events with the frame they came in.
 class EventLog {
@@ -75,6 +61,8 @@ int PlayHeadless(const LaunchOptions& options) {
   if (!options.headless) fmt::print("puffball: no display, playing headless\n");
   engine::RuntimeOptions runtimeOptions;
   runtimeOptions.authoring = options.editor;
+  // Also when there is no display to fall back from: a run without a window makes no sound.
+  engine::AudioSystem::SetNullDeviceDefault(true);
   GameSession session;
   if (!session.Load(options, runtimeOptions)) {
     std::fputs(session.Error().c_str(), stderr);
@@ -107,6 +95,21 @@ int PlayHeadless(const LaunchOptions& options) {
              app.GetBestScore(), app.GetCurrencies());
   (void)engine::Preferences::Shared().Save();
   return 0;
+}
+
+}  // namespace app
+
+namespace app {
+
+const char* GameStateName(CoreController& core) {
+  const GameStateType* state = core.GameStateMachine.CurrentState();
+  if (state == &core.GS_WARMUP) return "warm-up";
+  if (state == &core.GS_STARTED) return "started";
+  if (state == &core.GS_SECTION_ENDING) return "section ending";
+  if (state == &core.GS_SECTION_TRANSTION) return "section transition";
+  if (state == &core.GS_WON) return "won";
+  if (state == &core.GS_GAME_OVER) return "game over";
+  return "none";
 }
 
 }  // namespace app

@@ -10,13 +10,16 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Validate.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/SystemLinkOpener.h"
 
 namespace app {
 namespace {
@@ -30,6 +33,9 @@ void ApplyCommonOptions(const LaunchOptions& options) {
   engine::App::SetPlaying(options.mode != LaunchOptions::Mode::Validate);
   if (options.seed) engine::Random::Seed(*options.seed);
   if (options.androidSdk) engine::NativeBridge::Settings().sdkInt = *options.androidSdk;
+  // Only a windowed play run opens a sound card.
+  engine::AudioSystem::SetNullDeviceDefault(options.mute || options.headless ||
+                                            options.mode != LaunchOptions::Mode::Play);
   if (!options.lang.empty())
     engine::App::SetDeviceLanguage(engine::DeviceLanguageFromLocale(options.lang));
 }
@@ -61,13 +67,17 @@ int Launch(const LaunchOptions& options) {
     case LaunchOptions::Mode::Play:
       break;
   }
-  const bool window = !options.headless && DisplayAvailable();
-  if (options.autopilot && !window) return PlayAutopilot(options);
-  if (!window) {
+  const bool headless = options.headless || !DisplayAvailable();
+  // Headless runs and --mute play on the null audio device; the sources keep time all the same.
+  engine::AudioSystem::SetNullDeviceDefault(options.mute || headless);
+  if (options.autopilot && headless) return PlayAutopilot(options);
+  if (headless) {
     if (!options.screenshot.empty())
       engine::Log::Warning("screenshots need a window: none are written in a headless run");
     return PlayHeadless(options);
   }
+  // A desktop with a window opens links in its browser; headless runs only log them.
+  engine::App::SetLinkOpener(std::make_shared<engine::SystemLinkOpener>());
   return PlayWindowed(options);
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/MenuPresser.h"
 #include "engine/core/Runtime.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
@@ -21,15 +22,24 @@ LevelOutcome LevelRunner::PlayOne(int frameBudget) {
   outcome.levelIndex = core.CurrentLevelIdx();
   engine::ScopedListener<> won(core.onGameWon, [&outcome] { outcome.won = true; });
   engine::ScopedListener<> lost(core.onGameOver, [&outcome] { outcome.lost = true; });
+  bool started = false;
+  engine::ScopedListener<> start(core.onGameStarted, [&started] { started = true; });
+  // A player starts from the main menu's control; without screens, the controller directly.
+  MenuPresser menus(runtime_);
+  if (menus.Find("StartGame", false)) menus.PressWhenShown("StartGame");
+  if (!started) app_.Go();
   const std::int64_t startFrame = runtime_.GetClock().Frame();
-  app_.Go();
   const int budget = frameBudget > 0 ? frameBudget : std::numeric_limits<int>::max();
   runtime_.RunUntil([&outcome] { return outcome.won || outcome.lost; }, budget);
   outcome.frames = runtime_.GetClock().Frame() - startFrame;
   outcome.sectionsPassed = core.CurrentSectionIndex();
   outcome.sectionCount = static_cast<int>(core.CurrentLevel().size());
   outcome.enemiesLeft = static_cast<int>(core.AllEnemies().size());
-  app_.Quit();
+  // Back to the menu through the outcome screen's control, as a player would.
+  bool exited = false;
+  engine::ScopedListener<> exit(app_.onGameExited, [&exited] { exited = true; });
+  if (outcome.won || outcome.lost) menus.PressWhenShown(outcome.won ? "Continue" : "Quit");
+  if (!exited) app_.Quit();
   return outcome;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuMesh.h"
+#include "engine/render/ParticleBatch.h"
 #include "engine/render/RenderTargets.h"
 #include "engine/render/UiRenderer.h"
 
@@ -25,8 +26,17 @@ struct RenderStats {
   int drawCalls = 0;
   /// Mesh instances drawn in the main pass.
   int instances = 0;
-  /// CPU time spent building and submitting the frame, microseconds.
+  /// Particle billboards drawn.
+  int particles = 0;
+  /// Wall time of the frame's drawing, microseconds (on a software rasteriser it includes
+  /// waits for rasterising).
   double cpuMicroseconds = 0.0;
+  /// The drawing thread's own CPU time for the frame, microseconds: gathering, sorting and
+  /// filling buffers, and the driver's work on this thread.
+  double threadMicroseconds = 0.0;
+  /// Of that, the engine's own preparation (gathering, sorting, instance and particle data,
+  /// the UI's draw list), microseconds.
+  double prepareMicroseconds = 0.0;
 };
 
 /// Draws the scene of its runtime at frame stage 6 with the main camera and light: the sky
@@ -91,6 +101,7 @@ class Renderer final : public RuntimeSystem {
   void DrawMeshes(const Camera* camera, const Light* light, const Mat4& viewProjection,
                   const Mat4& lightViewProjection);
   void DrawLines(const Mat4& viewProjection);
+  void DrawParticles(const Camera* camera, const Mat4& viewProjection);
   Mat4 FitShadow(const Camera& camera, Vec3 direction, float distance) const;
   void SetSkyUniforms(const GlProgram& program, const Camera* camera, const Light* light) const;
 
@@ -117,6 +128,7 @@ class Renderer final : public RuntimeSystem {
   std::vector<SkinnedMesh*> skinned_;
   std::vector<std::function<void()>> overlays_;
   std::unique_ptr<UiRenderer> ui_;
+  ParticleBatch particles_;
   bool guiAcquired_ = false;
   RenderStats stats_;  // the last finished frame
   RenderStats frame_;  // the frame being drawn

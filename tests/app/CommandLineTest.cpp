@@ -88,6 +88,7 @@ TEST(CommandLine, ReadsEveryOption) {
          EXPECT_EQ(o.screenshot, "shots");
          EXPECT_EQ(o.screenshotEvery, 30);
        }},
+      {{"--lang", "pt_BR"}, [](const LaunchOptions& o) { EXPECT_EQ(o.lang, "pt_BR"); }},
       {{"--validate", "--assets", "x"},
        [](const LaunchOptions& o) { EXPECT_EQ(o.mode, LaunchOptions::Mode::Validate); }},
       {{"--lang", "pt_BR"}, [](const LaunchOptions& o) { EXPECT_EQ(o.lang, "pt_BR"); }},
@@ -115,7 +116,7 @@ TEST(CommandLine, HelpListsEveryOptionAndExits0) {
   EXPECT_FALSE(help.messageIsError);
   for (const char* option :
        {"--headless", "--frames", "--seed", "--data-dir", "--assets", "--editor", "--mute",
-        "--window", "--screenshot", "--every", "--validate", "--autopilot", "level"})
+        "--window", "--screenshot", "--every", "--lang", "--validate", "--autopilot", "level"})
     EXPECT_NE(help.message.find(option), std::string::npos) << option;
 }
 

@@ -40,7 +40,8 @@ TEST(Launcher, HeadlessPlayBuildsAndStartsALevel) {
   EXPECT_EQ(app::Launch(options), 0);
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_NE(printed.find("puffball (headless): level 1 with"), std::string::npos) << printed;
-  EXPECT_NE(printed.find("frame     1: started"), std::string::npos) << printed;
+  // Started by the main menu's control, once the menu has faded in.
+  EXPECT_NE(printed.find(": started"), std::string::npos) << printed;
   EXPECT_NE(printed.find("level 1 still playing after 30 frames"), std::string::npos) << printed;
 }
 

@@ -1,0 +1,34 @@
+#include "game/ui/UICoreGame.h"
+
+#include "game/flow/AppController.h"
+#include "game/flow/CoreController.h"
+
+void UICoreGame::OnSetup() {
+  appController->coreGame->scoreController->onScore.Add(
+      [self = engine::Ref<UICoreGame>(this)](int s, engine::Transform* obj,
+                                             ScoreController::ScoreType type) {
+        if (self) self->OnScore(s, obj, type);
+      });
+  sectionsProgression->Setup(appController.Get());
+}
+
+void UICoreGame::Show() {
+  UIMenu::Show();
+  // The counter counts from what it showed last: after a win it counts up by one.
+  level->SetTargetValue(appController->GetPlayerLevel() + 1);
+  score->Init(0);
+  sectionsProgression->InitSections();
+}
+
+void UICoreGame::OnScore(int s, engine::Transform* obj, ScoreController::ScoreType type) {
+  (void)s;
+  (void)obj;
+  (void)type;
+  score->SetTargetValue(appController->coreGame->scoreController->Score());
+}
+
+ENGINE_FIELDS(UICoreGame, UIMenu) {
+  t.Field("level", &UICoreGame::level);
+  t.Field("score", &UICoreGame::score);
+  t.Field("sectionsProgression", &UICoreGame::sectionsProgression);
+}

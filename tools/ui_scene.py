@@ -1,0 +1,353 @@
+#!/usr/bin/env python3
+"""Writes the game's screens: the UI canvas and the locale manager in assets/scenes/Game.scene.json
+(replacing the ones already there), the coin and section-marker templates and the screens'
+animator controllers. Run from the repository root after changing the layout here."""
+
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+ASSETS = ROOT / "assets"
+SCENE = ASSETS / "scenes" / "Game.scene.json"
+ROUNDED = {"asset": "builtin/ui/RoundedRect.asset.json"}
+SCREEN_ANIM = {"asset": "anim/Screen.animator.json"}
+MARKER_ANIM = {"asset": "anim/Marker.animator.json"}
+CENTER = 4
+
+# Palette: soft sky panels, warm action colours, dark readable text.
+INK = [0.16, 0.18, 0.28, 1]
+WHITE = [1, 1, 1, 1]
+PANEL = [1, 1, 1, 0.92]
+PLAY = [1.0, 0.55, 0.25, 1]
+GOOD = [0.35, 0.78, 0.45, 1]
+BAD = [0.93, 0.35, 0.40, 1]
+GOLD = [1.0, 0.80, 0.25, 1]
+MUTED = [0.80, 0.83, 0.90, 1]
+
+# Font size ladder, canvas units.
+TITLE, HEADLINE, BIG, BODY, SMALL = 130, 96, 72, 56, 34
+
+next_id = [1000]
+
+
+def new_id():
+    next_id[0] += 1
+    return next_id[0]
+
+
+def rect(anchor=(0.5, 0.5), offset=(0, 0), size=(100, 100), pivot=(0.5, 0.5), stretch=False):
+    if stretch:
+        return {"type": "Rect", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                "offset": [0, 0], "size": [0, 0]}
+    return {"type": "Rect", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot), "offset": list(offset), "size": list(size)}
+
+
+def obj(name, components, children=(), active=True, oid=None):
+    o = {"id": oid or new_id(), "name": name}
+    if not active:
+        o["active"] = False
+    o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def text(size, color=INK, bold=True, value="", align=CENTER):
+    return {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color,
+            "font": "DejaVuSans-Bold" if bold else "DejaVuSans", "wrap": False,
+            "bestFit": True, "minSize": 10, "maxSize": size, "hitTarget": False}
+
+
+def label(name, key, size, anchor=(0.5, 0.5), offset=(0, 0), box=(900, 120), color=INK):
+    """A fixed text from the locale."""
+    return obj(name, [rect(anchor, offset, box), text(size, color), {"type": "TextWrapper"},
+                      {"type": "LocalizedText", "key": key}])
+
+
+def counter(name, size, anchor=(0.5, 0.5), offset=(0, 0), box=(900, 120), color=INK, key="",
+            duration=0.6, delay=0.0):
+    """A counting number; with `key` its format comes from the locale."""
+    oid = new_id()
+    c = {"type": "UIIncrementableCounter", "text": {"ref": oid}, "incDuration": duration,
+         "delay": delay}
+    if key:
+        c.update({"localized": True, "strFormat": key})
+    return obj(name, [rect(anchor, offset, box), text(size, color), {"type": "TextWrapper"}, c],
+               oid=oid)
+
+
+def button(name, key, method_target, method, anchor, offset, box, color):
+    return obj(name, [rect(anchor, offset, box),
+                      {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": color},
+                      {"type": "Button", "onClick": [{"target": {"ref": method_target},
+                                                      "method": method}]}],
+               [label("Label", key, BIG, box=(box[0] - 40, box[1] - 30), color=WHITE)])
+
+
+def toggle(name, key, target, method, offset):
+    check = new_id()
+    return obj(name, [rect((0.5, 0), offset, (420, 120)),
+                      {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": MUTED},
+                      {"type": "Toggle", "isOn": True, "checkmark": {"ref": check},
+                       "onValueChanged": [{"target": {"ref": target}, "method": method}]}],
+               [obj("On", [rect(stretch=True),
+                           {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": GOOD,
+                            "hitTarget": False}], oid=check),
+                label("Label", key, BODY, box=(380, 90), color=WHITE)])
+
+
+def screen(name, component, children):
+    oid = new_id()
+    component = dict(component)
+    component["animator"] = {"ref": oid}
+    component["id"] = oid * 10  # bindings name the screen component
+    return obj(name, [rect(stretch=True), {"type": "Group"},
+                      {"type": "Animator", "controller": SCREEN_ANIM, "unscaledTime": True},
+                      component], children, oid=oid)
+
+
+def panel(name, offset, box, children=()):
+    return obj(name, [rect((0.5, 0.5), offset, box),
+                      {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": PANEL,
+                       "hitTarget": False}], children)
+
+
+def marker(name):
+    """One section marker: a pill whose animator shows current and complete, with an optional
+    level number."""
+    oid = new_id()
+    number = new_id()
+    cont = new_id()
+    return obj(name, [rect(size=(120, 64)),
+                      {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": MUTED,
+                       "hitTarget": False},
+                      {"type": "Animator", "controller": MARKER_ANIM, "unscaledTime": True},
+                      {"type": "UISection", "anim": {"ref": oid}, "levelTxt": {"ref": number},
+                       "levelCont": {"ref": cont}}],
+               [obj("Number", [rect(stretch=True)], [
+                   obj("Text", [rect(stretch=True), text(SMALL + 6, WHITE), {"type": "TextWrapper"}],
+                       oid=number)], active=False, oid=cont)], oid=oid)
+
+
+def build_ui(app_id):
+    ui_id, main_id, core_id, over_id, win_id, hud_id = (new_id() for _ in range(6))
+    coins_id, flying_id, target_id = new_id(), new_id(), new_id()
+
+    version = new_id()
+    level, best = new_id(), new_id()
+    sound, vibe = new_id(), new_id()
+    main = screen("MainMenu", {"type": "UIMainMenu", "version": {"ref": version},
+                               "level": {"ref": level}, "bestScore": {"ref": best},
+                               "soundsToggle": {"ref": sound}, "vibrationToggle": {"ref": vibe}}, [
+        obj("Title", [rect((0.5, 1), (0, -420), (1000, 220)),
+                      text(TITLE + 30, WHITE, value="PUFFBALL")]),
+        panel("Card", (0, 120), (860, 420), [
+            counter("Level", HEADLINE, (0.5, 0.5), (0, 70), (780, 130), key="common.level",
+                    duration=0.01),
+            counter("Best", BODY, (0.5, 0.5), (0, -70), (780, 90), color=[0.45, 0.48, 0.6, 1],
+                    key="common.best", duration=0.01),
+        ]),
+        button("Play", "menu.play", main_id * 10, "StartGame", (0.5, 0), (0, 560), (640, 190), PLAY),
+        toggle("Sound", "menu.sound", main_id * 10, "ToggleAudio", (-230, 330)),
+        toggle("Vibration", "menu.vibration", main_id * 10, "ToggleVibrate", (230, 330)),
+        obj("Version", [rect((0.5, 0), (0, 150), (900, 60)), text(SMALL - 6, WHITE, bold=False),
+                        {"type": "TextWrapper"}]),
+    ])
+    # Fix up the ids the screen component points at.
+    for child in main["children"]:
+        if child["name"] == "Version":
+            child["id"] = version
+        if child["name"] == "Sound":
+            child["id"] = sound
+        if child["name"] == "Vibration":
+            child["id"] = vibe
+        if child["name"] == "Card":
+            child["children"][0]["id"] = level
+            child["children"][0]["components"][3]["text"] = {"ref": level}
+            child["children"][1]["id"] = best
+            child["children"][1]["components"][3]["text"] = {"ref": best}
+    main["id"] = main_id
+    main["components"][3]["animator"] = {"ref": main_id}
+    main["components"][3]["id"] = main_id * 10
+
+    start = marker("Start")
+    start["components"][0].update({"offset": [-390, 0]})
+    sections = new_id()
+    core = screen("CoreGame", {"type": "UICoreGame"}, [
+        counter("Level", BODY, (0.5, 1), (0, -210), (700, 80), color=WHITE, key="common.level",
+                duration=0.3, delay=0.3),
+        counter("Score", TITLE, (0.5, 1), (0, -340), (800, 160), color=WHITE, duration=0.25),
+        obj("Progress", [rect((0.5, 1), (0, -500), (900, 90)),
+                         {"type": "UILevelSectionsProgression", "startSection": {"ref": start["id"]},
+                          "sectionPrefab": {"asset": "templates/ui/SectionMarker.template.json"},
+                          "sectionsCont": {"ref": sections}}], [
+            start,
+            obj("Sections", [rect((0.5, 0.5), (70, 0), (760, 90)),
+                             {"type": "UIRowLayout", "spacing": 18}], oid=sections),
+        ]),
+    ])
+    core["id"] = core_id
+    comp = core["components"][3]
+    comp["animator"] = {"ref": core_id}
+    comp["id"] = core_id * 10
+    comp["level"] = {"ref": core["children"][0]["id"]}
+    comp["score"] = {"ref": core["children"][1]["id"]}
+    comp["sectionsProgression"] = {"ref": core["children"][2]["id"]}
+
+    def outcome(name, cls, title_key, title_color, button_key, method, extra):
+        s = screen(name, {"type": cls}, [
+            obj("Shade", [rect(stretch=True), {"type": "Image", "color": [0.1, 0.12, 0.2, 0.35],
+                                               "hitTarget": False}]),
+            label("Title", title_key, HEADLINE, (0.5, 1), (0, -430), (1000, 150), title_color),
+            panel("Card", (0, 120), (820, 560), [
+                counter("Level", BODY, (0.5, 1), (0, -80), (700, 80), key="common.level",
+                        duration=0.01),
+                label("ScoreLabel", "common.score", BODY, (0.5, 0.5), (0, 70), (700, 80),
+                      [0.45, 0.48, 0.6, 1]),
+                counter("Score", TITLE, (0.5, 0.5), (0, -60), (760, 160), duration=1.0,
+                        delay=0.3),
+            ] + extra),
+            button("Button", button_key, 0, method, (0.5, 0), (0, 460), (640, 190),
+                   PLAY if cls == "UIVictory" else [0.35, 0.55, 0.95, 1]),
+        ])
+        card = s["children"][2]
+        s["components"][3]["levelCounter"] = {"ref": card["children"][0]["id"]}
+        s["components"][3]["scoreCounter"] = {"ref": card["children"][2]["id"]}
+        s["children"][3]["components"][2]["onClick"][0]["target"] = {"ref": s["id"] * 10}
+        return s
+
+    best_mark = label("Best", "victory.best", BODY, (0.5, 0), (0, 60), (700, 80), GOLD)
+    best_mark["active"] = False
+    over = outcome("GameOver", "UIGameOver", "gameover.title", WHITE, "gameover.retry", "Quit", [])
+    win = outcome("Victory", "UIVictory", "victory.title", WHITE, "victory.continue", "Continue",
+                  [best_mark])
+    win["components"][3]["best"] = {"ref": best_mark["id"]}
+
+    # The HUD: the coin counter top right; the flying coins share its container, so a coin's
+    # offset and the target's position agree.
+    hud = obj("Hud", [rect(stretch=True), {"type": "UIHud", "uiCoins": {"ref": coins_id}},
+                      {"type": "UICoins", "coinsCounter": {"ref": coins_id + 100},
+                       "poppingCurrencyPrefab": {"asset": "templates/ui/Coin.template.json"},
+                       "currencyTargetPos": {"ref": target_id}, "poppingCont": {"ref": flying_id},
+                       "minPoppinCoinDT": 0.08, "maxPoppingCoinGroupDuration": 0.4,
+                       "maxPoppingCoinGroupDelta": [0.4, 0.4, 0.4]}], [
+        obj("Flying", [rect(stretch=True)], [
+            obj("CoinPanel", [rect((0.5, 0.5), (330, 770), (300, 100)),
+                              {"type": "Image", "sprite": ROUNDED, "imageType": 1,
+                               "color": [1, 1, 1, 0.85], "hitTarget": False}], [
+                obj("Count", [rect((0.5, 0.5), (-40, 0), (190, 80)),
+                              text(BODY, INK), {"type": "TextWrapper"},
+                              {"type": "UIIncrementableCounter", "text": {"ref": coins_id + 100},
+                               "incDuration": 0.5, "delay": 0.35}], oid=coins_id + 100),
+            ]),
+            obj("CoinTarget", [rect((0.5, 0.5), (430, 770), (80, 80)),
+                               {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": GOLD,
+                                "hitTarget": False}], oid=target_id),
+        ], oid=flying_id),
+    ], oid=hud_id)
+    hud["components"][1]["uiCoins"] = {"ref": hud_id}
+
+    return obj("UI", [{"type": "Canvas", "referenceResolution": [1080, 1920]},
+                      {"type": "UIRootController", "appController": {"ref": app_id},
+                       "mainMenu": {"ref": main_id}, "coreGame": {"ref": core_id},
+                       "gameOver": {"ref": over["id"]}, "victory": {"ref": win["id"]},
+                       "hud": {"ref": hud_id}},
+                      {"type": "UIMenusController"}],
+               [hud, main, core, over, win], oid=ui_id)
+
+
+def screen_animator():
+    fade_in = {"keys": [{"time": 0, "value": 0}, {"time": 0.25, "value": 1}]}
+    grow = {"keys": [{"time": 0, "value": 0.92}, {"time": 0.25, "value": 1}]}
+    fade_out = {"keys": [{"time": 0, "value": 1}, {"time": 0.2, "value": 0}]}
+    return {
+        "parameters": [{"name": "Show", "kind": "trigger"}, {"name": "Hide", "kind": "trigger"}],
+        "layers": [{"name": "Base", "defaultState": "In", "states": [
+            {"name": "In", "clip": "In"}, {"name": "Out", "clip": "Out"}],
+            "anyState": [
+                {"to": "Out", "duration": 0, "conditions": [{"parameter": "Hide"}]},
+                {"to": "In", "duration": 0, "conditions": [{"parameter": "Show"}]}]}],
+        "clips": [
+            {"name": "In", "length": 0.25, "loop": False, "curves": [
+                {"path": "", "property": "Group.alpha", "curve": fade_in},
+                {"path": "", "property": "scale.x", "curve": grow},
+                {"path": "", "property": "scale.y", "curve": grow}]},
+            {"name": "Out", "length": 0.2, "loop": False, "curves": [
+                {"path": "", "property": "Group.alpha", "curve": fade_out}],
+             "events": [{"time": 0.2, "method": "DisableNow"}]},
+        ],
+    }
+
+
+def marker_animator():
+    def colour(c):
+        return [{"path": "", "property": "Image.color." + ch,
+                 "curve": {"keys": [{"time": 0, "value": v}]}} for ch, v in zip("rgba", c)]
+
+    def scale(v):
+        return [{"path": "", "property": "scale." + a, "curve": {"keys": [{"time": 0, "value": v}]}}
+                for a in "xy"]
+    cur = {"parameter": "Current"}
+    done = {"parameter": "Complete"}
+    return {
+        "parameters": [{"name": "Current", "kind": "bool"}, {"name": "Complete", "kind": "bool"}],
+        "layers": [{"name": "Base", "defaultState": "Todo", "states": [
+            {"name": "Todo", "clip": "Todo", "transitions": [
+                {"to": "Done", "duration": 0.15, "conditions": [done]},
+                {"to": "Current", "duration": 0.15, "conditions": [cur]}]},
+            {"name": "Current", "clip": "Current", "transitions": [
+                {"to": "Done", "duration": 0.2, "conditions": [done]},
+                {"to": "Todo", "duration": 0.15, "conditions": [{"parameter": "Current", "op": "false"}]}]},
+            {"name": "Done", "clip": "Done", "transitions": [
+                {"to": "Current", "duration": 0.15, "conditions": [
+                    cur, {"parameter": "Complete", "op": "false"}]}]}]}],
+        "clips": [
+            {"name": "Todo", "length": 1, "curves": colour(MUTED) + scale(1)},
+            {"name": "Current", "length": 1, "curves": colour(GOLD) + scale(1.2)},
+            {"name": "Done", "length": 1, "curves": colour(GOOD) + scale(1)},
+        ],
+    }
+
+
+def coin_template():
+    return {"id": 1, "name": "Coin", "components": [
+        {"type": "PooledObject"},
+        {"type": "Rect", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+         "offset": [0, 0], "size": [72, 72]},
+        {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": GOLD, "hitTarget": False},
+        {"type": "UIMoveToTarget", "animDuration": 0.65, "destroyOnEnd": True,
+         "xCurve": {"keys": [{"time": 0, "value": 0, "outTangent": 0.4},
+                             {"time": 1, "value": 1, "inTangent": 2}]},
+         "yCurve": {"keys": [{"time": 0, "value": 0, "outTangent": -0.6},
+                             {"time": 1, "value": 1, "inTangent": 2.4}]}}]}
+
+
+def main():
+    scene = json.loads(SCENE.read_text())
+    game = scene["objects"][0]
+    app = next(o for o in game["children"] if o["name"] == "App")
+    # The screens start play now: no tap-to-start stand-in.
+    app["components"] = [c for c in app["components"] if c["type"] != "PlayOnTap"]
+    scene["objects"] = [o for o in scene["objects"] if o["name"] not in ("UI", "Localization")]
+    scene["objects"].insert(1, obj("Localization", [
+        {"type": "LocalizationManager", "localesList": {"asset": "locales/Locales.asset.json"},
+         "autoSetLang": True}]))
+    scene["objects"].append(build_ui(app["id"]))
+    SCENE.write_text(json.dumps(scene, indent=1, ensure_ascii=False) + "\n")
+
+    marker_root = marker("SectionMarker")
+    (ASSETS / "templates" / "ui").mkdir(parents=True, exist_ok=True)
+    (ASSETS / "templates" / "ui" / "SectionMarker.template.json").write_text(
+        json.dumps(marker_root, indent=1) + "\n")
+    (ASSETS / "templates" / "ui" / "Coin.template.json").write_text(
+        json.dumps(coin_template(), indent=1) + "\n")
+    (ASSETS / "anim").mkdir(exist_ok=True)
+    (ASSETS / "anim" / "Screen.animator.json").write_text(
+        json.dumps(screen_animator(), indent=1) + "\n")
+    (ASSETS / "anim" / "Marker.animator.json").write_text(
+        json.dumps(marker_animator(), indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    main()
