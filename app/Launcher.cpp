@@ -32,10 +32,10 @@ void ApplyCommonOptions(const LaunchOptions& options) {
   engine::App::SetAuthoring(options.editor);
   engine::App::SetPlaying(options.mode != LaunchOptions::Mode::Validate);
   if (options.seed) engine::Random::Seed(*options.seed);
-  if (options.androidSdk) engine::NativeBridge::Settings().sdkInt = *options.androidSdk;
   // Only a windowed play run opens a sound card.
   engine::AudioSystem::SetNullDeviceDefault(options.mute || options.headless ||
                                             options.mode != LaunchOptions::Mode::Play);
+  if (options.androidSdk) engine::NativeBridge::Settings().sdkInt = *options.androidSdk;
   if (!options.lang.empty())
     engine::App::SetDeviceLanguage(engine::DeviceLanguageFromLocale(options.lang));
 }

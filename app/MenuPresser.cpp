@@ -43,13 +43,17 @@ bool MenuPresser::PressWhenShown(std::string_view method, int frames) {
 bool MenuPresser::Press(engine::ui::Button& button) {
   bool clicked = false;
   engine::ScopedListener<> click(button.onClick.Listeners(), [&clicked] { clicked = true; });
+  Tap(button);
+  runtime_.RunUntil([&clicked] { return clicked; }, 4);
+  return clicked;
+}
+
+void MenuPresser::Tap(engine::ui::Button& button) {
   const engine::Vec2 at = button.Owner().Get<engine::ui::Rect>()->WorldRect().Center();
   engine::ScriptedInputSource& source = Source();
   const std::int64_t frame = source.NextFrame();
   source.Press(frame, at);
   source.Release(frame + 1);
-  runtime_.RunUntil([&clicked] { return clicked; }, 4);
-  return clicked;
 }
 
 }  // namespace app

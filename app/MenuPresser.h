@@ -26,6 +26,9 @@ class MenuPresser {
   bool PressWhenShown(std::string_view method, int frames = 120);
   /// Presses `button` and lifts over the next frames; true when its click came through.
   bool Press(engine::ui::Button& button);
+  /// Schedules a press on `button` for the next frame and a lift for the one after, without
+  /// running frames (for a loop that runs them itself).
+  void Tap(engine::ui::Button& button);
 
  private:
   engine::ScriptedInputSource& Source();

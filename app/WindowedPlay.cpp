@@ -14,6 +14,7 @@
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
+#include "app/MenuPresser.h"
 #include "app/WindowEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -26,6 +27,7 @@
 #include "engine/render/Inspector.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Fonts.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
@@ -83,23 +85,6 @@ bool DisplayAvailable() {
   return (display && *display) || (wayland && *wayland);
 }
 
-namespace {
-
-// The autopilot's turn before a frame: it starts the warmed-up level and, a moment after it is
-// won or lost, goes back to the menu with the next one, as a player tapping through would.
-void PilotFrame(Autopilot& pilot, AppController& app, CoreController& core,
-                engine::Runtime& runtime) {
-  const GameStateType* state = core.GameStateMachine.CurrentState();
-  const double inState = core.GameStateMachine.GetCurrentStateDuration();
-  if (state == &core.GS_WARMUP && runtime.GetClock().Frame() > 0)
-    app.Go();
-  else if ((state == &core.GS_WON || state == &core.GS_GAME_OVER) && inState > 2.0)
-    app.Quit();
-  pilot.Act();
-}
-
-}  // namespace
-
 int PlayWindowed(const LaunchOptions& options) {
   engine::WindowOptions windowOptions;
   windowOptions.width = options.windowWidth;
@@ -146,6 +131,20 @@ int PlayWindowed(const LaunchOptions& options) {
   // The app controller warms up the saved level in the first frame; the menus start it.
   std::unique_ptr<Autopilot> pilot;
   if (options.autopilot) pilot = std::make_unique<Autopilot>(runtime, core);
+  MenuPresser menus(runtime);
+  int nextTapFrame = 0;
+  // The autopilot taps the screens' controls as a player would: one tap, then a moment for the
+  // screen to answer.
+  const auto tapMenus = [&menus, &nextTapFrame](int frame) {
+    if (frame < nextTapFrame) return;
+    for (const char* method : {"StartGame", "Continue", "Quit"}) {
+      if (engine::ui::Button* button = menus.Find(method)) {
+        menus.Tap(*button);
+        nextTapFrame = frame + 30;
+        return;
+      }
+    }
+  };
   WindowEvents events(runtime, input, window.get(), &inspector);
   std::vector<std::uint8_t> pixels;
   const std::filesystem::path shots(options.screenshot);
@@ -158,7 +157,10 @@ int PlayWindowed(const LaunchOptions& options) {
     }
     const std::uint64_t frameStart = SDL_GetPerformanceCounter();
     inspector.BeforeFrame();
-    if (pilot) PilotFrame(*pilot, session.App(), core, runtime);
+    if (pilot) {
+      tapMenus(frames);
+      pilot->Act();
+    }
     runtime.Frame();
     inspector.AfterFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                          static_cast<double>(SDL_GetPerformanceFrequency()));

@@ -14,6 +14,7 @@
 #include "engine/platform/Random.h"
 #include "game/flow/CoreController.h"
 #include "game/player/Player.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ namespace {
 class AutopilotTest : public testing::Test {
  protected:
   AutopilotTest() {
-    std::filesystem::remove_all(data);
-    engine::App::SetDataFolder(data);
+    engine::App::SetDataFolder(data.Path());
     engine::Random::Seed(2024);
     options.assetsDir = PUFFBALL_SOURCE_ASSETS;
     EXPECT_TRUE(session.Load(options)) << session.Error();
@@ -36,8 +36,7 @@ class AutopilotTest : public testing::Test {
   }
 
   engine::App::Scope appScope;
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / "puffball-autopilot-test";
+  testing_support::TempFolder data;
   engine::LogCapture quiet{true};
   app::LaunchOptions options;
   app::GameSession session;
