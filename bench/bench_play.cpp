@@ -22,6 +22,7 @@
 #include "app/GameSession.h"
 #include "bench/AllocCounter.h"
 #include "engine/assets/Clone.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -54,8 +55,13 @@ double Microseconds(Clock::duration d) {
 }
 
 app::GameSession& LoadedSession(std::unique_ptr<app::GameSession>& session) {
-  // Fresh progress, kept out of the player's data folder.
-  const auto data = std::filesystem::temp_directory_path() / "puffball-bench-play";
+  engine::AudioSystem::SetNullDeviceDefault(true);  // headless: no sound card
+  // Fresh progress, kept out of the player's data folder. Every coin won is saved at once, with
+  // an fsync: in memory (tmpfs, where there is one) the figures are the game's, not the disk's.
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+  const auto data = base / "puffball-bench-play";
   std::filesystem::remove_all(data);
   engine::App::SetDataFolder(data);
   engine::Random::Seed(7);

@@ -218,8 +218,14 @@ void CoreController::EndSection() {
 }
 
 void CoreController::OnPlayerReachEnd() {
-  // The section's last target may have ended it while the rig was still walking.
-  if (GameStateMachine.CurrentState() == &GS_STARTED) EndSection();
+  if (CanEndSection()) EndSection();
+}
+
+bool CoreController::CanEndSection() const {
+  // A section ends once: its last target and the rig reaching its end may both come, in either
+  // order. Once the level is won or lost nothing ends any more.
+  const GameStateType* state = GameStateMachine.CurrentState();
+  return state != &GS_SECTION_ENDING && state != &GS_WON && state != &GS_GAME_OVER;
 }
 
 void CoreController::UpdateSectionEnding() {
@@ -282,8 +288,7 @@ void CoreController::OnHitTarget(SampleTarget* target) {
   int activeTargets = 0;
   for (SampleTarget* t : currentSection->Owner().FindAllDown<SampleTarget>())
     if (t->ActiveAndEnabled()) ++activeTargets;
-  // The section may already be ending (the rig reached its end first): it ends once.
-  if (activeTargets <= 1 && GameStateMachine.CurrentState() == &GS_STARTED) EndSection();
+  if (activeTargets <= 1 && CanEndSection()) EndSection();
 }
 
 ENGINE_FIELDS(CoreController, CoreBehaviour) {

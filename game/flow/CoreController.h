@@ -111,6 +111,7 @@ class CoreController : public CoreBehaviour {
   void OnPlayerKilled(AI* chara);
   /// Scores an enemy's first death in the section being played, through its SampleTarget.
   void ScoreKill(AI* enemy);
+  bool CanEndSection() const;
   void BuildStates();
 
   engine::Ref<engine::Transform> dynamicCont;
