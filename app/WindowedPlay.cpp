@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
 #include "app/WindowEvents.h"
@@ -102,7 +104,13 @@ int PlayWindowed(const LaunchOptions& options) {
     return 2;
   }
   engine::Runtime& runtime = session.GetRuntime();
-  auto& input = runtime.System<engine::Input>().EmplaceSource<engine::SdlInputSource>();
+  // With the autopilot at the controls the window's events still arrive (quit, keys for the
+  // inspector), but touches come from the autopilot's scripted finger.
+  std::unique_ptr<engine::SdlInputSource> windowOnly;
+  if (options.autopilot) windowOnly = std::make_unique<engine::SdlInputSource>();
+  engine::SdlInputSource& input =
+      options.autopilot ? *windowOnly
+                        : runtime.System<engine::Input>().EmplaceSource<engine::SdlInputSource>();
   engine::Renderer& renderer = runtime.System<engine::Renderer>();
   if (!renderer.Init(error)) return Fail(error, 1);
   SDL_StartTextInput();
@@ -119,6 +127,8 @@ int PlayWindowed(const LaunchOptions& options) {
         [&scene](engine::DebugLines& lines) { SectionLines::Draw(scene, lines); });
   }
   // The app controller warms up the saved level in the first frame; the menus start it.
+  std::unique_ptr<Autopilot> pilot;
+  if (options.autopilot) pilot = std::make_unique<Autopilot>(runtime, core);
   WindowEvents events(runtime, input, window.get(), &inspector);
   std::vector<std::uint8_t> pixels;
   const std::filesystem::path shots(options.screenshot);
@@ -131,6 +141,7 @@ int PlayWindowed(const LaunchOptions& options) {
     }
     const std::uint64_t frameStart = SDL_GetPerformanceCounter();
     inspector.BeforeFrame();
+    if (pilot) pilot->Act();
     runtime.Frame();
     inspector.AfterFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                          static_cast<double>(SDL_GetPerformanceFrequency()));
