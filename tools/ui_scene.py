@@ -329,11 +329,17 @@ def main():
     app = next(o for o in game["children"] if o["name"] == "App")
     # The screens start play now: no tap-to-start stand-in.
     app["components"] = [c for c in app["components"] if c["type"] != "PlayOnTap"]
+    # The victory screen's coins-video offer is authored beside the screens: kept as it is.
+    old_ui = next((o for o in scene["objects"] if o["name"] == "UI"), {})
+    old_win = next((c for c in old_ui.get("children", []) if c["name"] == "Victory"), {})
+    kept = [c for c in old_win.get("children", []) if c["name"] == "CoinsVideo"]
     scene["objects"] = [o for o in scene["objects"] if o["name"] not in ("UI", "Localization")]
     scene["objects"].insert(1, obj("Localization", [
         {"type": "LocalizationManager", "localesList": {"asset": "locales/Locales.asset.json"},
          "autoSetLang": True}]))
-    scene["objects"].append(build_ui(app["id"]))
+    ui = build_ui(app["id"])
+    next(c for c in ui["children"] if c["name"] == "Victory").setdefault("children", []).extend(kept)
+    scene["objects"].append(ui)
     SCENE.write_text(json.dumps(scene, indent=1, ensure_ascii=False) + "\n")
 
     marker_root = marker("SectionMarker")

@@ -1,10 +1,22 @@
 #include "game/services/CoinsVideoOffer.h"
 
+#include <fmt/format.h>
+
 #include "game/flow/CoreController.h"
 #include "toolkit/abtests/ABFeaturesController.h"
 
 using Varn::LumoToolkit::ABTests::ABFeaturesController;
 using Varn::LumoToolkit::Ads::AdResult;
+
+void CoinsVideoOffer::OnCreate() {
+  screen_ = Owner().FindUp<Varn::LumoToolkit::UI::UIMenuBase>();
+  if (auto* screen = screen_.TryGet())
+    shown_ = screen->onShow.Add([this](const std::string&) { Refresh(); });
+}
+
+void CoinsVideoOffer::OnDestroyed() {
+  if (auto* screen = screen_.TryGet()) screen->onShow.Remove(shown_);
+}
 
 bool CoinsVideoOffer::Offered() {
   ABFeaturesController* features = ABFeaturesController::Instance().TryGet();
@@ -17,7 +29,12 @@ bool CoinsVideoOffer::Offered() {
 }
 
 void CoinsVideoOffer::Refresh() {
-  if (engine::SceneObject* button = offerButton.TryGet()) button->SetActive(Offered());
+  const bool offered = Offered();
+  if (engine::SceneObject* button = offerButton.TryGet()) button->SetActive(offered);
+  Varn::LumoToolkit::TextWrapper* text = multiplierText.TryGet();
+  if (offered && text)
+    text->SetText(
+        fmt::format("\u25b6  \u00d7{}", coreGame->currenciesController.Def().currencyMultiplier));
 }
 
 void CoinsVideoOffer::Watch() {
@@ -39,6 +56,7 @@ ENGINE_FIELDS(CoinsVideoOffer, engine::Component) {
   t.Field("feature", &CoinsVideoOffer::feature);
   t.Field("offerButton", &CoinsVideoOffer::offerButton);
   t.Field("coinsFrom", &CoinsVideoOffer::coinsFrom);
+  t.Field("multiplierText", &CoinsVideoOffer::multiplierText);
   t.Method("Watch", &CoinsVideoOffer::Watch);
   t.Method("Refresh", &CoinsVideoOffer::Refresh);
 }

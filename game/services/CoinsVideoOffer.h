@@ -8,13 +8,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "toolkit/ads/AdsController.h"
+#include "toolkit/ui/TextWrapper.h"
+#include "toolkit/ui/UIMenuBase.h"
 
 class CoreController;
 
 /// The victory screen's "watch to multiply coins" offer: its button shows when the A/B feature
 /// is on for this player, a rewarded video is ready and the level's coins can still be
 /// multiplied; a video watched to its end multiplies them. Off by default: the feature
-/// decides. Put it on the screen so that it refreshes each time the screen shows.
+/// decides. Put it below the screen: it refreshes each time the screen shows.
 class CoinsVideoOffer : public engine::Component {
   ENGINE_TYPE(CoinsVideoOffer)
 
@@ -27,6 +29,8 @@ class CoinsVideoOffer : public engine::Component {
   engine::Ref<engine::SceneObject> offerButton;
   /// Where the extra coins fly from; may be empty.
   engine::Ref<engine::Transform> coinsFrom;
+  /// Shows the multiplier on the button ("▶ ×3"); may be empty.
+  engine::Ref<Varn::LumoToolkit::TextWrapper> multiplierText;
 
   /// Whether the offer stands now.
   bool Offered();
@@ -37,5 +41,13 @@ class CoinsVideoOffer : public engine::Component {
   void Watch();
 
  protected:
+  void OnCreate() override;
   void OnEnabled() override { Refresh(); }
+  void OnDestroyed() override;
+
+ private:
+  // The screen above, whose every showing refreshes the offer (a screen still fading out when
+  // shown again is never re-enabled).
+  engine::Ref<Varn::LumoToolkit::UI::UIMenuBase> screen_;
+  engine::ListenerId shown_ = 0;
 };

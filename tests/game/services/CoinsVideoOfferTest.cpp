@@ -3,11 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/ui/Button.h"
 #include "game/flow/CoreController.h"
+#include "game/ui/UIVictory.h"
 #include "tests/game/AppTestWorld.h"
 #include "toolkit/abtests/ABFeaturesController.h"
 #include "toolkit/abtests/ToolkitABCohortProvider.h"
 #include "toolkit/ads/UIFakeVideoAd.h"
+#include "toolkit/ui/TextWrapper.h"
 
 namespace {
 
@@ -72,6 +75,40 @@ TEST_F(CoinsVideoOfferTest, OffByDefaultAndForSkippedVideos) {
   offer->Watch();
   runtime.GetScene().FindRoot("Video ad")->Get<Varn::LumoToolkit::Ads::UIFakeVideoAd>()->Skip();
   EXPECT_EQ(core->currenciesController.CurrenciesWon(), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own scene: its victory screen carries the offer, shown to a player of the cohort
+// that has it, and tapping it plays the placeholder video.
+TEST(CoinsVideoOfferInTheGame, TheVictoryScreenOffersAndPlaysTheVideo) {
+  engine::App::Scope app;
+  testing_support::TempFolder data;
+  engine::App::SetDataFolder(data.Path());
+  testing_support::WriteText(data.Path() / "abtests.json", "{\"cohort\": \"CoinsVideo\"}");
+  engine::LogCapture log(true);
+  engine::Runtime runtime;
+  engine::AssetDatabase db(PUFFBALL_SOURCE_ASSETS);
+  db.LoadScene("scenes/Game.scene.json", runtime.GetScene());
+  ASSERT_FALSE(db.HasProblems()) << engine::FormatProblems(db.Problems());
+  runtime.RunFrames(2);
+
+  auto* core = runtime.GetScene().FindFirst<CoreController>();
+  core->currenciesController.WinCurrency(4, nullptr);
+  auto* victory = runtime.GetScene().FindFirst<UIVictory>(true);
+  ASSERT_NE(victory, nullptr);
+  victory->Show();
+  runtime.RunFrames(2);
+  engine::SceneObject* watch = victory->Owner().FindChild("CoinsVideo")->FindChild("Watch");
+  ASSERT_TRUE(watch->ActiveInHierarchy());
+  EXPECT_EQ(watch->FindChild("Label")->Get<Varn::LumoToolkit::TextWrapper>()->Text(),
+            "\u25b6  \u00d73");
+
+  watch->Get<engine::ui::Button>()->Click();
+  EXPECT_TRUE(runtime.GetScene().FindRoot("AdsUI")->FindChild("RewardedAd")->ActiveSelf());
+  EXPECT_FALSE(watch->ActiveSelf());
 }
 
 }  // namespace
