@@ -25,21 +25,6 @@ std::int64_t LevelNumber(std::int64_t index) {
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(index) + 1u);
 }
 
-}  // namespace
-
-const char* GameStateName(CoreController& core) {
-  const GameStateType* state = core.GameStateMachine.CurrentState();
-  if (state == &core.GS_WARMUP) return "warm-up";
-  if (state == &core.GS_STARTED) return "started";
-  if (state == &core.GS_SECTION_ENDING) return "section ending";
-  if (state == &core.GS_SECTION_TRANSTION) return "section transition";
-  if (state == &core.GS_WON) return "won";
-  if (state == &core.GS_GAME_OVER) return "game over";
-  return "none";
-}
-
-namespace {
-
 // Records the controller's events with the frame they came in.
 class EventLog {
  public:
@@ -107,6 +92,21 @@ int PlayHeadless(const LaunchOptions& options) {
              app.GetBestScore(), app.GetCurrencies());
   (void)engine::Preferences::Shared().Save();
   return 0;
+}
+
+}  // namespace app
+
+namespace app {
+
+const char* GameStateName(CoreController& core) {
+  const GameStateType* state = core.GameStateMachine.CurrentState();
+  if (state == &core.GS_WARMUP) return "warm-up";
+  if (state == &core.GS_STARTED) return "started";
+  if (state == &core.GS_SECTION_ENDING) return "section ending";
+  if (state == &core.GS_SECTION_TRANSTION) return "section transition";
+  if (state == &core.GS_WON) return "won";
+  if (state == &core.GS_GAME_OVER) return "game over";
+  return "none";
 }
 
 }  // namespace app

@@ -9,12 +9,15 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Validate.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/SystemLinkOpener.h"
 
 namespace app {
 namespace {
@@ -58,11 +61,16 @@ int Launch(const LaunchOptions& options) {
     case LaunchOptions::Mode::Play:
       break;
   }
-  if (options.headless || !DisplayAvailable()) {
+  const bool headless = options.headless || !DisplayAvailable();
+  // Headless runs and --mute play on the null audio device; the sources keep time all the same.
+  engine::AudioSystem::SetNullDeviceDefault(options.mute || headless);
+  if (headless) {
     if (!options.screenshot.empty())
       engine::Log::Warning("screenshots need a window: none are written in a headless run");
     return PlayHeadless(options);
   }
+  // A desktop with a window opens links in its browser; headless runs only log them.
+  engine::App::SetLinkOpener(std::make_shared<engine::SystemLinkOpener>());
   return PlayWindowed(options);
 }
 

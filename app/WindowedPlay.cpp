@@ -12,6 +12,7 @@
 
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputSource.h"
@@ -23,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Fonts.h"
+#include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
 #include "game/level/SectionLines.h"
 
@@ -174,9 +176,7 @@ int PlayWindowed(const LaunchOptions& options) {
         runtime.System<engine::DebugLines>().onCollect,
         [&scene](engine::DebugLines& lines) { SectionLines::Draw(scene, lines); });
   }
-  core.Warmup(0);
-  core.Go();
-
+  // The app controller warms up the saved level in the first frame; a tap starts it.
   WindowEvents events(*window, input, runtime, inspector);
   std::vector<std::uint8_t> pixels;
   const std::filesystem::path shots(options.screenshot);

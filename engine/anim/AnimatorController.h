@@ -28,34 +28,39 @@ struct AnimatorParameter {
 /// How a condition compares its parameter.
 enum class ConditionOp { IS_TRUE, IS_FALSE, GREATER, LESS, EQUALS, NOT_EQUALS };
 
+/// One condition of a transition: a parameter compared with `value`.
 struct AnimatorCondition {
   int parameter = 0;  ///< index into the controller's parameters
   ConditionOp op = ConditionOp::IS_TRUE;
   float value = 0.0f;
 };
 
+/// A transition to another state of the same layer, taken when every condition holds.
 struct AnimatorTransition {
-  int target = 0;          ///< state index in the layer
-  float duration = 0.0f;   ///< cross-fade, seconds
-  float exitTime = -1.0f;  ///< normalised state time it waits for; below 0: none
-  bool consumesTrigger = false;
+  int target = 0;                ///< state index in the layer
+  float duration = 0.0f;         ///< cross-fade, seconds
+  float exitTime = -1.0f;        ///< normalised state time it waits for; below 0: none
+  bool consumesTrigger = false;  ///< a trigger is among its conditions
   std::vector<AnimatorCondition> conditions;
 };
 
+/// A clip of a 1-D blend at its place on the blend parameter.
 struct BlendMotion {
   int clip = 0;
   float threshold = 0.0f;
 };
 
+/// A state of a layer's machine: one clip, a 1-D blend of clips, or nothing.
 struct AnimatorState {
   std::string name;
   int clip = -1;                     ///< a single clip, or -1 for a blend
   int blendParameter = -1;           ///< float parameter of the blend
   std::vector<BlendMotion> motions;  ///< sorted by threshold
-  float speed = 1.0f;
+  float speed = 1.0f;                ///< playback rate, 1 as authored
   std::vector<AnimatorTransition> transitions;
 };
 
+/// A layer: a state machine blended over the layers below by weight, within its mask.
 struct AnimatorLayer {
   std::string name;
   float weight = 1.0f;
@@ -83,12 +88,14 @@ struct AnimatorBinding {
   int trackCount = 1;
 };
 
+/// A curve of a clip on one track.
 struct ClipCurve {
   int track = 0;
   Curve curve;
   float reference = 0.0f;  ///< value at time 0, the rest an additive layer adds to
 };
 
+/// A method call at a time of a clip.
 struct ClipEvent {
   float time = 0.0f;
   std::string type;  ///< optional component type the method belongs to
@@ -99,6 +106,7 @@ struct ClipEvent {
   std::string stringArgument;
 };
 
+/// A clip: curves on tracks and events over its length, looped or held at its end.
 struct AnimationClip {
   std::string name;
   float length = 1.0f;  ///< seconds, above 0

@@ -36,7 +36,7 @@ struct BlendShape {
   std::vector<Vec3> normalDeltas;
 };
 
-/// The procedural shapes a mesh can be built as.
+/// The procedural shapes a mesh can be built as; files store the index (BOX 0 … PLANE 5).
 enum class PrimitiveKind { BOX, ROUNDED_BOX, SPHERE, CAPSULE, CYLINDER, PLANE };
 
 /// How to build a procedural mesh; centred on the origin, y up. Equal descriptions build the

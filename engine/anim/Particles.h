@@ -35,10 +35,11 @@ struct ParticleBurst {
 /// Where new particles start and which way they fly (in the object's local space: +z is its
 /// forward). POINT: from the centre in any direction; SPHERE: from inside the sphere of
 /// `shapeRadius`, outward; CONE: from a disc of `shapeRadius` at angles up to `shapeAngle`
-/// off +z; BOX: from inside `shapeSize`, along +z.
+/// off +z; BOX: from inside `shapeSize`, along +z. Files store the index (POINT 0 … BOX 3).
 enum class EmitShape { POINT, SPHERE, CONE, BOX };
 
-/// Whether live particles move with the object (LOCAL) or stay where they were emitted (WORLD).
+/// Whether live particles move with the object (LOCAL, 0 in files) or stay where they were
+/// emitted (WORLD, 1).
 enum class SimulationSpace { LOCAL, WORLD };
 
 /// Overrides for one Emit call; unset members take the system's own start values.

@@ -116,6 +116,7 @@ bool Renderer::Init(std::string& error) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
                         reinterpret_cast<const void*>(offsetof(LineVertex, uv)));
   glBindVertexArray(0);
+  particles_.Init();
   if (!GuiContext::Acquire(error)) return false;
   guiAcquired_ = true;
   ui_ = std::make_unique<UiRenderer>();
@@ -336,6 +337,18 @@ void Renderer::DrawLines(const Mat4& viewProjection) {
   glDisable(GL_BLEND);
 }
 
+void Renderer::DrawParticles(const Camera* camera, const Mat4& viewProjection) {
+  const Transform* eye = camera ? &camera->GetTransform() : nullptr;
+  particles_.Build(runtime_.GetScene(), eye ? eye->Position() : Vec3(0, 1.6f, 0),
+                   eye ? eye->Forward() : Vec3(0, 0, 1), eye ? eye->Right() : Vec3(1, 0, 0),
+                   eye ? eye->Up() : Vec3(0, 1, 0));
+  if (particles_.Count() == 0) return;
+  colourProgram_.Use();
+  SetMat4(colourProgram_, "uViewProjection", viewProjection);
+  frame_.drawCalls += particles_.Draw(colourProgram_.Uniform("uSoft"));
+  frame_.particles = particles_.Count();
+}
+
 void Renderer::Draw() {
   if (!ready_) return;
   const auto started = std::chrono::steady_clock::now();
@@ -367,6 +380,7 @@ void Renderer::Draw() {
   glClear(GL_DEPTH_BUFFER_BIT);
   DrawSky(camera, viewProjection);
   DrawMeshes(camera, light, viewProjection, lightViewProjection);
+  DrawParticles(camera, viewProjection);
   DrawLines(viewProjection);
   targets_.Resolve();
   glViewport(0, 0, targets_.Width(), targets_.Height());

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuMesh.h"
+#include "engine/render/ParticleBatch.h"
 #include "engine/render/RenderTargets.h"
 #include "engine/render/UiRenderer.h"
 
@@ -25,6 +26,8 @@ struct RenderStats {
   int drawCalls = 0;
   /// Mesh instances drawn in the main pass.
   int instances = 0;
+  /// Particle billboards drawn.
+  int particles = 0;
   /// CPU time spent building and submitting the frame, microseconds.
   double cpuMicroseconds = 0.0;
 };
@@ -91,6 +94,7 @@ class Renderer final : public RuntimeSystem {
   void DrawMeshes(const Camera* camera, const Light* light, const Mat4& viewProjection,
                   const Mat4& lightViewProjection);
   void DrawLines(const Mat4& viewProjection);
+  void DrawParticles(const Camera* camera, const Mat4& viewProjection);
   Mat4 FitShadow(const Camera& camera, Vec3 direction, float distance) const;
   void SetSkyUniforms(const GlProgram& program, const Camera* camera, const Light* light) const;
 
@@ -117,6 +121,7 @@ class Renderer final : public RuntimeSystem {
   std::vector<SkinnedMesh*> skinned_;
   std::vector<std::function<void()>> overlays_;
   std::unique_ptr<UiRenderer> ui_;
+  ParticleBatch particles_;
   bool guiAcquired_ = false;
   RenderStats stats_;  // the last finished frame
   RenderStats frame_;  // the frame being drawn

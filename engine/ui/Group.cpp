@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/ComponentKind.h"
 
 namespace engine::ui {
 
@@ -21,7 +22,7 @@ GroupState Group::Resolve(const SceneObject& object) {
   for (const SceneObject* o = &object; o && count < 64; o = o->Parent()) {
     bool stop = false;
     for (int i = o->ComponentCount() - 1; i >= 0 && count < 64; --i) {
-      const auto* group = dynamic_cast<const Group*>(o->ComponentAt(i));
+      const Group* group = ComponentKind::Of(o->ComponentAt(i)).group;
       if (!group || !group->ActiveAndEnabled()) continue;
       chain[count++] = group;
       if (group->ignoreParentGroups) {

@@ -14,6 +14,10 @@
 #include "engine/ui/Utf8.h"
 
 namespace engine::ui {
+namespace {
+constexpr double kRepeatDelay = 0.5;      // real seconds a key is held before it repeats
+constexpr double kRepeatInterval = 0.05;  // real seconds between repeats
+}  // namespace
 
 void RichTextField::SetText(std::string_view text) {
   if (characterLimit > 0 && CodepointCount(text) > characterLimit)
@@ -119,8 +123,18 @@ void RichTextField::OnFrame() {
     for (char32_t c : input->TypedText()) Type(c);
     static constexpr Key kKeys[] = {Key::BACKSPACE, Key::DELETE, Key::LEFT,  Key::RIGHT,
                                     Key::HOME,      Key::END,    Key::RETURN};
-    for (Key key : kKeys)
-      if (focused_ && input->KeyDown(key)) PressKey(key);
+    for (Key key : kKeys) {
+      if (!focused_ || !input->KeyDown(key)) continue;
+      PressKey(key);
+      repeatKey_ = key == Key::RETURN ? Key::NONE : key;
+      repeatAt_ = GetClock().RealNow() + kRepeatDelay;
+    }
+    // A held editing key repeats, as on any keyboard.
+    if (repeatKey_ != Key::NONE && !input->KeyHeld(repeatKey_)) repeatKey_ = Key::NONE;
+    while (focused_ && repeatKey_ != Key::NONE && GetClock().RealNow() >= repeatAt_) {
+      PressKey(repeatKey_);
+      repeatAt_ += kRepeatInterval;
+    }
   }
   PlaceCaret();
 }

@@ -13,9 +13,9 @@ class Text;
 class Rect;
 
 /// A one-field text editor: a tap focuses it; while focused it takes typed characters and
-/// Backspace, Delete, Left, Right, Home and End, shows a blinking caret, and Return (or a
-/// press elsewhere) ends the edit. `textComponent` shows the text (stars in password mode),
-/// `placeholder` shows while it is empty. `characterLimit` code points, 0 for none.
+/// Backspace, Delete, Left, Right, Home and End (held ones repeat), shows a blinking caret, and
+/// Return (or a press elsewhere) ends the edit. `textComponent` shows the text (stars in password
+/// mode), `placeholder` shows while it is empty. `characterLimit` code points, 0 for none.
 class RichTextField final : public Control, public SelectHandler {
   ENGINE_TYPE(RichTextField)
 
@@ -76,6 +76,8 @@ class RichTextField final : public Control, public SelectHandler {
   bool focused_ = false;
   double focusTime_ = 0.0;
   Ref<SceneObject> caretObject_;
+  Key repeatKey_ = Key::NONE;
+  double repeatAt_ = 0.0;
 };
 
 }  // namespace engine::ui

@@ -11,14 +11,19 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/App.h"
 #include "engine/platform/RecordingLinkOpener.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/Rect.h"
 #include "toolkit/abtests/ABFeaturesController.h"
 #include "toolkit/abtests/ToolkitABCohortProvider.h"
 #include "toolkit/ads/AdsController.h"
 #include "toolkit/pooling/DelayedDestroy.h"
 #include "toolkit/pooling/PooledObject.h"
 #include "toolkit/pooling/PoolsManager.h"
+#include "toolkit/ui/TextWrapper.h"
 #include "toolkit/utils/PauseController.h"
 #include "toolkit/utils/PlaceBetween.h"
 #include "toolkit/utils/RatingManager.h"
@@ -88,9 +93,10 @@ TEST_F(DemoScenesTest, ServicesAnswerFromTheirAuthoredSetUp) {
   EXPECT_TRUE(Varn::LumoToolkit::ABTests::ABFeaturesController::Instance()->IsFeatureActive(
       "victoryCoinsVideo"));
 
-  auto* ads = runtime.GetScene().FindFirst<Varn::LumoToolkit::Ads::AdsController>();
+  auto* service =
+      Root("Services")->FindChild("Ads service")->Get<Varn::LumoToolkit::Ads::AdsController>();
   std::optional<Varn::LumoToolkit::Ads::AdResult> result;
-  ads->ShowRewardedAd([&](Varn::LumoToolkit::Ads::AdResult r) { result = r; });
+  service->ShowRewardedAd([&](Varn::LumoToolkit::Ads::AdResult r) { result = r; });
   EXPECT_EQ(result, Varn::LumoToolkit::Ads::AdResult::Failed);
 
   auto* pause = runtime.GetScene().FindFirst<Varn::LumoToolkit::PauseController>();
@@ -101,6 +107,41 @@ TEST_F(DemoScenesTest, ServicesAnswerFromTheirAuthoredSetUp) {
   EXPECT_TRUE(pause->Resuming());
   runtime.RunFrames(181);
   EXPECT_FALSE(pause->Paused());
+}
+
+// The placeholder ads of the demo answer through their buttons, tapped like a player would.
+TEST_F(DemoScenesTest, PlaceholderAdsAnswerThroughTheirButtons) {
+  auto& input = runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>();
+  runtime.System<engine::ui::PointerInput>();
+  Load("scenes/demo/Services.scene.json");
+  auto* ads = Root("Services")->FindChild("Ads")->Get<Varn::LumoToolkit::Ads::AdsController>();
+  SceneObject* rewarded = Root("UI")->FindChild("Rewarded ad");
+  auto tap = [&](SceneObject* button) {
+    runtime.Frame();  // lays the UI out
+    const engine::Vec2 at = button->Get<engine::ui::Rect>()->WorldRect().Center();
+    input.Press(at);
+    input.Release(input.NextFrame());
+    runtime.RunFrames(2);
+  };
+
+  std::vector<Varn::LumoToolkit::Ads::AdResult> results;
+  auto record = [&](Varn::LumoToolkit::Ads::AdResult r) { results.push_back(r); };
+  ASSERT_TRUE(ads->RewardedVideoReady());
+  ads->ShowRewardedAd(record);
+  tap(rewarded->FindChild("Skip"));
+  EXPECT_FALSE(rewarded->ActiveSelf());
+
+  SceneObject* video = Root("UI")->FindChild("Video ad");
+  ads->ShowVideoAd(record);
+  runtime.RunFrames(5 * 60 + 2);
+  SceneObject* close = video->FindChild("Close");
+  ASSERT_TRUE(close->ActiveSelf());
+  tap(close);
+  EXPECT_FALSE(video->ActiveSelf());
+  EXPECT_EQ(results, (std::vector<Varn::LumoToolkit::Ads::AdResult>{
+                         Varn::LumoToolkit::Ads::AdResult::Skipped,
+                         Varn::LumoToolkit::Ads::AdResult::Finished}));
+  EXPECT_FALSE(Root("UI")->FindChild("Fps")->Get<Varn::LumoToolkit::TextWrapper>()->Text().empty());
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ class DelayedDestroy : public engine::Component, public PooledObjectListener {
 
   void OnRelease() override {}
   void OnReset() override { remainingDelay = delay; }
+
+ protected:
   void OnStart() override { remainingDelay = delay; }
   void OnFrame() override;
 

@@ -11,7 +11,7 @@ namespace Varn::LumoToolkit {
 class DisableOnStart : public engine::Component {
   ENGINE_TYPE(DisableOnStart)
 
- public:
+ protected:
   void OnStart() override { Owner().SetActive(false); }
 };
 

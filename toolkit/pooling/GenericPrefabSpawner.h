@@ -46,8 +46,6 @@ class GenericPrefabSpawner : public engine::Component, public PooledObjectListen
     detail::RecursiveSpawnPrefabSpawners(root);
   }
 
-  void OnCreate() override { Spawn(); }
-
   static void DescribeFields(engine::TypeBuilder<GenericPrefabSpawner>& t) {
     t.Field("prefab", &GenericPrefabSpawner::prefab);
     t.Method("Spawn", &GenericPrefabSpawner::Spawn);
@@ -56,6 +54,8 @@ class GenericPrefabSpawner : public engine::Component, public PooledObjectListen
   }
 
  protected:
+  void OnCreate() override { Spawn(); }
+
   /// Gives back the copy when it is still a direct child, and every other child of the
   /// spawner (non-pooled ones are destroyed). A copy moved elsewhere is left alone.
   void Clean();

@@ -30,7 +30,7 @@ void FpsCounter::OnFrame() {
   lastFpsValueStr.assign(digits, end);
   frameCount = 0;
   accum = 0.0f;
-  if (engine::ui::Text* text = targetText.TryGet()) text->SetText(lastFpsValueStr);
+  if (TextWrapper* text = targetText.TryGet()) text->SetText(lastFpsValueStr);
 }
 
 namespace {

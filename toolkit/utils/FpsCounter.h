@@ -5,20 +5,21 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Text.h"
+#include "toolkit/ui/TextWrapper.h"
 
 namespace Varn::LumoToolkit {
 
 /// Shows the frame rate, measured over `refreshRate` seconds of real time, as a whole number
-/// in a text. Hidden at start unless `startVisible`; it counts only while shown.
+/// in a text (through its TextWrapper). Hidden at start unless `startVisible`; it counts only while
+/// shown.
 class FpsCounter : public engine::Component {
   ENGINE_TYPE(FpsCounter)
 
  public:
   /// Seconds of real time per measurement.
   float refreshRate = 1.0f;
-  /// Where the value is written (plain or rich text).
-  engine::Ref<engine::ui::Text> targetText;
+  /// Where the value is written.
+  engine::Ref<TextWrapper> targetText;
   bool startVisible = false;
 
   /// Shows or hides the counter (its own object).

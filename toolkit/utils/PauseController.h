@@ -42,9 +42,11 @@ class PauseController : public engine::Component {
   /// the state: called while running it still raises its events.
   void Resume();
 
-  void OnFrame() override;
   void OnAppPaused(bool appPaused) override;
   void OnAppFocused(bool focused) override;
+
+ protected:
+  void OnFrame() override;
 
  private:
   void Resumed();

@@ -12,6 +12,8 @@
 #include "engine/assets/Validate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Group.h"
+#include "engine/ui/Image.h"
 #include "tests/engine/anim/AnimFixtures.h"
 
 namespace {
@@ -412,4 +414,21 @@ TEST(AnimatorContent, AFixtureTemplatePlaysItsControllerFile) {
   runtime.RunFrames(3);
   EXPECT_EQ(animator->CurrentStateName(0), "Hidden");
   EXPECT_EQ(puppet->Get<anim_test::Gauge>()->calls, std::vector<std::string>{"Ping"});
+}
+
+TEST(Animator, AScreenFadesThroughItsGroupAlphaAndVisualColour) {
+  Rig rig(R"({
+    "layers": [{"name": "Base", "states": [{"name": "Fade", "clip": "Fade"}]}],
+    "clips": [{"name": "Fade", "length": 1, "loop": false, "curves": [
+      {"path": "", "property": "Group.alpha", "curve": )" +
+          Ramp(0, 1, 1, 0) + R"(},
+      {"path": "Arm", "property": "Visual.color.g", "curve": )" +
+          Ramp(0, 1, 1, 0.5f) + R"(}]}]
+  })");
+  auto* group = rig.root->Add<engine::ui::Group>();
+  auto* image = rig.arm->Add<engine::ui::Image>();
+  rig.animator->Advance(0.5f);
+  EXPECT_FLOAT_EQ(group->alpha, 0.5f);
+  EXPECT_FLOAT_EQ(image->color.y, 0.75f);
+  EXPECT_FLOAT_EQ(image->color.x, 1.0f);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Particles.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -182,4 +183,25 @@ TEST(Particles, TheSameSeedGivesTheSameParticles) {
   }
   EXPECT_TRUE(differs) << "another seed, other draws";
   EXPECT_EQ(scene.runtime.System<engine::AnimationSystem>().ParticlesCount(), 3);
+}
+
+TEST(Particles, AFixtureSceneAuthorsAWorldSpaceFountain) {
+  engine::Runtime runtime{engine::RuntimeOptions{0.125}};
+  engine::AssetDatabase database(PUFFBALL_TEST_FIXTURES "/anim");
+  database.SetLogProblems(false);
+  const auto roots = database.LoadScene("scenes/Effects.scene.json", runtime.GetScene());
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_EQ(engine::FormatProblems(database.Problems()), "");
+  auto* fountain = roots[0]->Get<Particles>();
+  const struct {
+    int frames, count;
+  } steps[] = {{1, 8}, {3, 20}, {3, 12}, {1, 20}};  // bursts at 0 and 0.5 s of each second
+  for (const auto& step : steps) {
+    runtime.RunFrames(step.frames);
+    EXPECT_EQ(fountain->ParticleCount(), step.count) << runtime.GetClock().Frame();
+  }
+  // New ones start at the fountain (world space) with the gradient's first colour.
+  const engine::Particle& fresh = fountain->Live()[fountain->ParticleCount() - 1];
+  EXPECT_NEAR(glm::length(fresh.position - Vec3(0, 1, 0)), 0.1f, 0.11f);
+  EXPECT_FLOAT_EQ(fresh.colour.w, 1.0f);
 }

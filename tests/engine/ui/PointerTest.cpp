@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"
@@ -89,6 +91,13 @@ TEST(PointerInput, HitAllListsTopmostFirstAndHonoursFlagsGroupsAndActivity) {
   EXPECT_EQ(world.Names(Vec2(0)), (Names{"front", "child", "back", "overlay"}));
   group->blocksInput = false;
   EXPECT_EQ(world.Names(Vec2(0)), (Names{"child", "back", "overlay"}));
+
+  // A turned rect is hit inside its own outline, not its bounds.
+  auto* diamond = world.AddImage("diamond", Vec2(0, 600), Vec2(100));
+  diamond->GetTransform().SetLocalEuler(engine::Vec3(0, 0, 45));
+  EXPECT_EQ(world.Names(Vec2(0, 600 + 65)), (Names{"diamond"}));
+  EXPECT_EQ(world.Names(Vec2(45, 600 + 45)), (Names{}));
+  EXPECT_NEAR(diamond->GetRect().WorldRect().size.x, 100 * std::sqrt(2.0f), 1e-3f);
 
   back->Owner().SetActive(false);  // an inactive parent hides its child too
   EXPECT_EQ(world.Names(Vec2(0)), (Names{"overlay"}));

@@ -105,6 +105,14 @@ TEST(RichTextField, ATapFocusesAndTypingAndKeysEditAtTheCaret) {
   EXPECT_EQ(world.text->GetText(), "****");
   EXPECT_EQ(world.field->GetText(), "éwxy");
 
+  // A held Backspace repeats after half a second: 30 frames in, then one per 3 frames.
+  const auto frame = world.input.NextFrame();
+  world.input.KeyDown(frame, Key::BACKSPACE);
+  world.input.KeyUp(frame + 35, Key::BACKSPACE);
+  world.runtime.RunFrames(36);
+  EXPECT_EQ(world.field->GetText(), "é");
+  world.field->SetText("éwxy");
+
   world.Do(U"", Key::RETURN);
   EXPECT_FALSE(world.field->IsFocused());
   EXPECT_EQ(world.ended, (std::vector<std::string>{"éwxy"}));

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "toolkit/ui/TextWrapper.h"
 
 namespace toolkit_tests {
 namespace {
@@ -20,7 +21,7 @@ class FpsCounterTest : public ::testing::Test {
     auto* object = engine::SceneObject::Create("Fps", canvas);
     text = object->Add<engine::ui::Text>();
     auto* counter = object->Add<FpsCounter>();
-    counter->targetText = text;
+    counter->targetText = object->Add<Varn::LumoToolkit::TextWrapper>();
     counter->startVisible = startVisible;
     return counter;
   }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Particles;
+class Scene;
+
+/// Every live particle of a scene as camera-facing quads with a soft round edge, in two
+/// draws: the alpha-blended ones sorted far to near across all systems, then the additive
+/// ones. Buffers keep their capacity, so a warm frame allocates nothing. Needs a current
+/// OpenGL context from Init on.
+class ParticleBatch {
+ public:
+  ParticleBatch();
+  ~ParticleBatch();
+  ParticleBatch(const ParticleBatch&) = delete;
+  ParticleBatch& operator=(const ParticleBatch&) = delete;
+
+  void Init();
+  /// Builds this frame's quads for a camera at `eye` with the given right and up axes.
+  void Build(const Scene& scene, Vec3 eye, Vec3 forward, Vec3 right, Vec3 up);
+  /// Draws them with the colour program bound (its uViewProjection set); returns draw calls.
+  int Draw(int softUniform);
+  /// Quads built for this frame.
+  int Count() const { return static_cast<int>(quads_.size()); }
+
+ private:
+  struct Quad {
+    Vec3 center;
+    Vec4 colour;
+    float size;
+    float rotation;  // degrees
+    float depth;
+    bool additive;
+  };
+  struct Vertex {
+    Vec3 position;
+    Vec4 colour;
+    Vec2 uv;
+  };
+
+  std::vector<Particles*> systems_;
+  std::vector<Quad> quads_;
+  std::vector<std::uint32_t> order_;
+  std::vector<Vertex> vertices_;
+  int alphaCount_ = 0;
+  Vec3 right_{1, 0, 0};
+  Vec3 up_{0, 1, 0};
+  unsigned vao_ = 0;
+  unsigned buffer_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+}  // namespace engine

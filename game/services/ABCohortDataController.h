@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/assets/TypeRegistry.h"
+#include "game/services/ABCohortData.h"
+#include "toolkit/persistence/SavedDataController.h"
+
+/// Keeps the player's A/B cohort in its own file beside the progress file, so the progress
+/// file keeps its format. The initial data holds no cohort.
+class ABCohortDataController
+    : public Varn::LumoToolkit::Persistence::SavedDataController<ABCohortData> {
+ protected:
+  void FillInitialData(ABCohortData& initialData) override;
+};
