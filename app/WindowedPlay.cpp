@@ -176,7 +176,7 @@ int PlayWindowed(const LaunchOptions& options) {
         runtime.System<engine::DebugLines>().onCollect,
         [&scene](engine::DebugLines& lines) { SectionLines::Draw(scene, lines); });
   }
-  // The app controller warms up the saved level in the first frame; a tap starts it.
+  // The app controller warms up the saved level in the first frame; the main menu starts it.
   WindowEvents events(*window, input, runtime, inspector);
   std::vector<std::uint8_t> pixels;
   const std::filesystem::path shots(options.screenshot);
