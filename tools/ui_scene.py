@@ -359,10 +359,13 @@ def screen_animator():
         "clips": [
             {"name": "In", "length": 0.25, "loop": False, "curves": [
                 {"path": "", "property": "Group.alpha", "curve": fade_in},
+                {"path": "", "property": "Group.blocksInput", "curve": {"keys": [{"time": 0, "value": 1}]}},
                 {"path": "", "property": "scale.x", "curve": grow},
                 {"path": "", "property": "scale.y", "curve": grow}]},
+            # A screen on its way out lets touches through to the one coming in.
             {"name": "Out", "length": 0.2, "loop": False, "curves": [
-                {"path": "", "property": "Group.alpha", "curve": fade_out}],
+                {"path": "", "property": "Group.alpha", "curve": fade_out},
+                {"path": "", "property": "Group.blocksInput", "curve": {"keys": [{"time": 0, "value": 0}]}}],
              "events": [{"time": 0.2, "method": "DisableNow"}]},
         ],
     }
