@@ -47,6 +47,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   cli.add_option("--frames", o.frames, "Stop after this many frames")
       ->type_name("N")
       ->check(CLI::NonNegativeNumber);
+  cli.add_option("--levels", o.levels, "Levels the autopilot plays in a row")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--android-sdk", o.androidSdk, "SDK level of the simulated Android device")
+      ->type_name("N")
+      ->check(CLI::Range(1, 99));
   cli.add_option("--data-dir", o.dataDir, "Folder for saved data and preferences")
       ->type_name("DIR");
   std::string window;

@@ -27,6 +27,11 @@ struct LaunchOptions {
   /// PNG of the last frame, or with screenshotEvery a folder receiving one every N frames.
   std::string screenshot;
   int screenshotEvery = 0;
+  /// Levels the autopilot plays in a row (`--levels N`).
+  int levels = 1;
+  /// SDK level of the simulated Android device (`--android-sdk N`); the device's own default
+  /// when unset.
+  std::optional<int> androidSdk;
   /// `--lang CODE`: the device language to use in place of the environment's ("fr", "pt_BR").
   std::string lang;
   /// `level INDEX`

@@ -8,6 +8,7 @@
 
 #include "app/GameSession.h"
 #include "app/LevelRunner.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Preferences.h"
 #include "game/flow/AppController.h"
@@ -60,6 +61,8 @@ int PlayHeadless(const LaunchOptions& options) {
   if (!options.headless) fmt::print("puffball: no display, playing headless\n");
   engine::RuntimeOptions runtimeOptions;
   runtimeOptions.authoring = options.editor;
+  // Also when there is no display to fall back from: a run without a window makes no sound.
+  engine::AudioSystem::SetNullDeviceDefault(true);
   GameSession session;
   if (!session.Load(options, runtimeOptions)) {
     std::fputs(session.Error().c_str(), stderr);

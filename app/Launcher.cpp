@@ -1,5 +1,6 @@
 #include "app/Launcher.h"
 
+#include "app/AutopilotRun.h"
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
 #include "app/LevelCommand.h"
@@ -16,6 +17,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
+#include "engine/platform/NativeBridge.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SystemLinkOpener.h"
 
@@ -30,6 +32,10 @@ void ApplyCommonOptions(const LaunchOptions& options) {
   engine::App::SetAuthoring(options.editor);
   engine::App::SetPlaying(options.mode != LaunchOptions::Mode::Validate);
   if (options.seed) engine::Random::Seed(*options.seed);
+  // Only a windowed play run opens a sound card.
+  engine::AudioSystem::SetNullDeviceDefault(options.mute || options.headless ||
+                                            options.mode != LaunchOptions::Mode::Play);
+  if (options.androidSdk) engine::NativeBridge::Settings().sdkInt = *options.androidSdk;
   if (!options.lang.empty())
     engine::App::SetDeviceLanguage(engine::DeviceLanguageFromLocale(options.lang));
 }
@@ -64,6 +70,7 @@ int Launch(const LaunchOptions& options) {
   const bool headless = options.headless || !DisplayAvailable();
   // Headless runs and --mute play on the null audio device; the sources keep time all the same.
   engine::AudioSystem::SetNullDeviceDefault(options.mute || headless);
+  if (options.autopilot && headless) return PlayAutopilot(options);
   if (headless) {
     if (!options.screenshot.empty())
       engine::Log::Warning("screenshots need a window: none are written in a headless run");

@@ -5,13 +5,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
+#include "app/WindowEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -68,65 +71,6 @@ void Shoot(const engine::Renderer& renderer, const std::filesystem::path& path,
     engine::Log::Error(error);
 }
 
-// The app's side of the window's events: pause, focus and quit reach the components.
-class WindowEvents {
- public:
-  WindowEvents(engine::Window& window, engine::SdlInputSource& input, engine::Runtime& runtime,
-               engine::Inspector& inspector)
-      : window_(window), input_(input), runtime_(runtime), inspector_(inspector) {}
-
-  /// Handles every pending event; false once the player closed the window.
-  bool Pump() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_QUIT) return false;
-      if (window_.Handle(event)) continue;
-      if (event.type == SDL_WINDOWEVENT) OnWindowEvent(event.window.event);
-      // The inspector keeps what it uses (clicks on its window, typing in its fields).
-      if (event.type != SDL_WINDOWEVENT && inspector_.Handle(event)) continue;
-      input_.Handle(event);
-    }
-    input_.SetViewSize(window_.Width(), window_.Height(), window_.DrawableWidth(),
-                       window_.DrawableHeight());
-    return true;
-  }
-  bool Paused() const { return paused_; }
-
- private:
-  void OnWindowEvent(Uint8 what) {
-    switch (what) {
-      case SDL_WINDOWEVENT_MINIMIZED:
-      case SDL_WINDOWEVENT_HIDDEN:
-        SetPaused(true);
-        break;
-      case SDL_WINDOWEVENT_RESTORED:
-      case SDL_WINDOWEVENT_SHOWN:
-      case SDL_WINDOWEVENT_MAXIMIZED:
-        SetPaused(false);
-        break;
-      case SDL_WINDOWEVENT_FOCUS_LOST:
-        runtime_.SendAppFocused(false);
-        break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED:
-        runtime_.SendAppFocused(true);
-        break;
-      default:
-        break;
-    }
-  }
-  void SetPaused(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    runtime_.SendAppPaused(paused);
-  }
-
-  engine::Window& window_;
-  engine::SdlInputSource& input_;
-  engine::Runtime& runtime_;
-  engine::Inspector& inspector_;
-  bool paused_ = false;
-};
-
 }  // namespace
 
 void SetAllocationCounter(std::uint64_t (*count)()) {
@@ -160,7 +104,13 @@ int PlayWindowed(const LaunchOptions& options) {
     return 2;
   }
   engine::Runtime& runtime = session.GetRuntime();
-  auto& input = runtime.System<engine::Input>().EmplaceSource<engine::SdlInputSource>();
+  // With the autopilot at the controls the window's events still arrive (quit, keys for the
+  // inspector), but touches come from the autopilot's scripted finger.
+  std::unique_ptr<engine::SdlInputSource> windowOnly;
+  if (options.autopilot) windowOnly = std::make_unique<engine::SdlInputSource>();
+  engine::SdlInputSource& input =
+      options.autopilot ? *windowOnly
+                        : runtime.System<engine::Input>().EmplaceSource<engine::SdlInputSource>();
   engine::Renderer& renderer = runtime.System<engine::Renderer>();
   if (!renderer.Init(error)) return Fail(error, 1);
   SDL_StartTextInput();
@@ -176,8 +126,10 @@ int PlayWindowed(const LaunchOptions& options) {
         runtime.System<engine::DebugLines>().onCollect,
         [&scene](engine::DebugLines& lines) { SectionLines::Draw(scene, lines); });
   }
-  // The app controller warms up the saved level in the first frame; the main menu starts it.
-  WindowEvents events(*window, input, runtime, inspector);
+  // The app controller warms up the saved level in the first frame; the menus start it.
+  std::unique_ptr<Autopilot> pilot;
+  if (options.autopilot) pilot = std::make_unique<Autopilot>(runtime, core);
+  WindowEvents events(runtime, input, window.get(), &inspector);
   std::vector<std::uint8_t> pixels;
   const std::filesystem::path shots(options.screenshot);
   const bool series = !options.screenshot.empty() && options.screenshotEvery > 0;
@@ -189,6 +141,7 @@ int PlayWindowed(const LaunchOptions& options) {
     }
     const std::uint64_t frameStart = SDL_GetPerformanceCounter();
     inspector.BeforeFrame();
+    if (pilot) pilot->Act();
     runtime.Frame();
     inspector.AfterFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                          static_cast<double>(SDL_GetPerformanceFrequency()));

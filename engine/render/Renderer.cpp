@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -28,6 +29,17 @@ namespace engine {
 namespace {
 
 constexpr int kShadowMapSize = 2048;
+
+double ThreadMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+      .count();
+}
 // Metres behind the fitted shadow volume, toward the light, whose casters still count.
 constexpr float kShadowCasterReach = 60.0f;
 
@@ -166,6 +178,7 @@ void Renderer::Gather() {
 }
 
 void Renderer::BuildBatches() {
+  const auto prepared = std::chrono::steady_clock::now();
   // Casters first within each mesh, so the shadow pass draws a prefix of every batch.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
@@ -184,12 +197,13 @@ void Renderer::BuildBatches() {
     }
     batches_.push_back(batch);
   }
+  frame_.prepareMicroseconds += Since(prepared);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  if (sorted_.size() > instanceCapacity_) {
+  // A fresh store every frame (orphaning), so the driver need not wait for last frame's draws.
+  if (sorted_.size() > instanceCapacity_)
     instanceCapacity_ = std::max<std::size_t>(sorted_.size() * 2, 1024);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)),
-                 nullptr, GL_STREAM_DRAW);
-  }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)),
+               nullptr, GL_STREAM_DRAW);
   if (!sorted_.empty())
     glBufferSubData(GL_ARRAY_BUFFER, 0,
                     static_cast<GLsizeiptr>(sorted_.size() * sizeof(MeshInstance)), sorted_.data());
@@ -339,9 +353,11 @@ void Renderer::DrawLines(const Mat4& viewProjection) {
 
 void Renderer::DrawParticles(const Camera* camera, const Mat4& viewProjection) {
   const Transform* eye = camera ? &camera->GetTransform() : nullptr;
+  const auto prepared = std::chrono::steady_clock::now();
   particles_.Build(runtime_.GetScene(), eye ? eye->Position() : Vec3(0, 1.6f, 0),
                    eye ? eye->Forward() : Vec3(0, 0, 1), eye ? eye->Right() : Vec3(1, 0, 0),
                    eye ? eye->Up() : Vec3(0, 1, 0));
+  frame_.prepareMicroseconds += Since(prepared);
   if (particles_.Count() == 0) return;
   colourProgram_.Use();
   SetMat4(colourProgram_, "uViewProjection", viewProjection);
@@ -352,6 +368,7 @@ void Renderer::DrawParticles(const Camera* camera, const Mat4& viewProjection) {
 void Renderer::Draw() {
   if (!ready_) return;
   const auto started = std::chrono::steady_clock::now();
+  const double threadStart = ThreadMicroseconds();
   frame_ = RenderStats{};
   // A minimised window has nothing to draw into; the last picture stays.
   if (!targets_.Resize(Screen::Width(), Screen::Height(), samples)) return;
@@ -364,7 +381,9 @@ void Renderer::Draw() {
              : view.ProjectionMatrix(Camera::ScreenAspect()) *
                    glm::lookAtLH(Vec3(0, 1.6f, 0), Vec3(0, 1.6f, 1), Vec3(0, 1, 0));
 
+  auto prepared = std::chrono::steady_clock::now();
   Gather();
+  frame_.prepareMicroseconds += Since(prepared);
   BuildBatches();
   Mat4 lightViewProjection(1.0f);
   const Vec3 lightDirection = light ? light->Direction() : glm::normalize(kDefaultLightDirection);
@@ -390,8 +409,9 @@ void Renderer::Draw() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   hasPicture_ = true;
-  frame_.cpuMicroseconds =
-      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+  frame_.cpuMicroseconds = Since(started);
+  frame_.threadMicroseconds = ThreadMicroseconds() - threadStart;
+  stats_ = frame_;
 }
 
 bool Renderer::ReadPicture(std::vector<std::uint8_t>& pixels) const {

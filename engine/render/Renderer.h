@@ -28,8 +28,15 @@ struct RenderStats {
   int instances = 0;
   /// Particle billboards drawn.
   int particles = 0;
-  /// CPU time spent building and submitting the frame, microseconds.
+  /// Wall time of the frame's drawing, microseconds (on a software rasteriser it includes
+  /// waits for rasterising).
   double cpuMicroseconds = 0.0;
+  /// The drawing thread's own CPU time for the frame, microseconds: gathering, sorting and
+  /// filling buffers, and the driver's work on this thread.
+  double threadMicroseconds = 0.0;
+  /// Of that, the engine's own preparation (gathering, sorting, instance and particle data,
+  /// the UI's draw list), microseconds.
+  double prepareMicroseconds = 0.0;
 };
 
 /// Draws the scene of its runtime at frame stage 6 with the main camera and light: the sky

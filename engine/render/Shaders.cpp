@@ -48,7 +48,10 @@ void main() {
   vec3 n = aNormal + aShapeNormal * w;
   vec4 world = iModel * vec4(p, 1.0);
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(iModel))) * n;
+  // The inverse transpose of a rotation and scale, without an inverse per vertex.
+  mat3 m = mat3(iModel);
+  vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vNormal = m * (n / max(scale2, vec3(1e-8)));
   int flags = int(iParams.w + 0.5);
   vColour = (flags & 2) != 0 ? iColour * aColour : iColour;
   vColour.a = 1.0;

@@ -174,7 +174,9 @@ void CoreController::CreateEnemies() {
     if (!spawn->ActiveAndEnabled()) continue;
     AI* enemy = spawn->Spawn(*def);
     enemy->OnDie.Add([self, dying = engine::Ref<AI>(enemy)] {
-      if (self) std::erase(self->allEnemies, dying);
+      if (!self) return;
+      std::erase(self->allEnemies, dying);
+      self->ScoreKill(dying.TryGet());
     });
     enemy->ActiveAI(false);
     allEnemies.emplace_back(enemy);
@@ -216,7 +218,8 @@ void CoreController::EndSection() {
 }
 
 void CoreController::OnPlayerReachEnd() {
-  EndSection();
+  // The section's last target may have ended it while the rig was still walking.
+  if (GameStateMachine.CurrentState() == &GS_STARTED) EndSection();
 }
 
 void CoreController::UpdateSectionEnding() {
@@ -256,6 +259,18 @@ void CoreController::EnterGameOver() {
   onGameOver.Invoke();
 }
 
+void CoreController::ScoreKill(AI* enemy) {
+  // One point and one coin per enemy: its marker is spent by the first death, and only a death
+  // in the section being played counts (not one after the level is over).
+  SampleTarget* target = enemy ? enemy->Get<SampleTarget>() : nullptr;
+  if (!target || !target->Enabled()) return;
+  const GameStateType* state = GameStateMachine.CurrentState();
+  if (state == &GS_WON || state == &GS_GAME_OVER) return;
+  if (enemy->Owner().FindUp<Section>() != currentSection.TryGet()) return;
+  OnHitTarget(target);
+  target->SetEnabled(false);
+}
+
 void CoreController::OnHitTarget(SampleTarget* target) {
   if (!target) {
     engine::Log::Warning("OnHitTarget without a target; ignored", this);
@@ -267,7 +282,8 @@ void CoreController::OnHitTarget(SampleTarget* target) {
   int activeTargets = 0;
   for (SampleTarget* t : currentSection->Owner().FindAllDown<SampleTarget>())
     if (t->ActiveAndEnabled()) ++activeTargets;
-  if (activeTargets <= 1) EndSection();
+  // The section may already be ending (the rig reached its end first): it ends once.
+  if (activeTargets <= 1 && GameStateMachine.CurrentState() == &GS_STARTED) EndSection();
 }
 
 ENGINE_FIELDS(CoreController, CoreBehaviour) {

@@ -109,6 +109,8 @@ class CoreController : public CoreBehaviour {
   void EndSection();
   void OnPlayerReachEnd();
   void OnPlayerKilled(AI* chara);
+  /// Scores an enemy's first death in the section being played, through its SampleTarget.
+  void ScoreKill(AI* enemy);
   void BuildStates();
 
   engine::Ref<engine::Transform> dynamicCont;

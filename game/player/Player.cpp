@@ -1,15 +1,19 @@
 #include "game/player/Player.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/enemies/AI.h"
 #include "game/flow/CoreDef.h"
 #include "game/level/Section.h"
 #include "game/level/WaypointSafeZoneRadiusOverride.h"
 #include "game/player/FPSHoldInputsHandler.h"
 #include "game/player/KillZone.h"
+#include "game/player/Weapon.h"
 
 namespace {
 // Nearer than this to its target, the rig counts as standing on it.
@@ -27,6 +31,7 @@ void Player::OnCreate() {
 
 void Player::OnFrame() {
   const FPSHoldInputsHandler& handler = *inputsHandler;
+  for (const auto& weapon : weapons) weapon->SetIsShooting(handler.IsDown());
   if (handler.IsDown() && handler.IsActive())
     GetTransform().SetRotation(engine::EulerToQuat(handler.TargetRotation()));
 }
@@ -63,6 +68,63 @@ void Player::UpdateTarget(engine::Transform* newTarget) {
       radiusOverride ? radiusOverride->radius : RequireCoreDef().player.playerNearZoneRadius;
 }
 
+void Player::OnStep() {
+  if (isAdvancing) MoveToTargetWaypoint();
+}
+
+void Player::MoveToTargetWaypoint() {
+  engine::Transform* target = targetWaypoint.TryGet();
+  if (!target || initialDistanceToTarget == 0.0f) return;
+  moveToTargetRatio = 1.0f - lastDistanceToTarget / initialDistanceToTarget;
+  if (lastDistanceToTarget < kReachedDistance) return;
+  const engine::Vec3 targetPosition = target->Position();
+  if (!bypassSafeMove && !SafeToMoveTo(targetPosition)) return;
+  moveStraightPos =
+      engine::MoveTowards(moveStraightPos, targetPosition,
+                          RequireCoreDef().player.playerMoveSpeed * GetClock().Delta());
+  GetTransform().SetPosition(GetActualMovePosition(moveStraightPos));
+  lastDistanceToTarget = glm::distance(moveStraightPos, targetPosition);
+  if (lastDistanceToTarget >= kReachedDistance) return;
+  bypassSafeMove = false;
+  if (!section->waitForNextWaypointExplicit) {
+    NextWaypoint();
+  } else if (forceAdvanceWaypointCount > 0) {
+    --forceAdvanceWaypointCount;
+    NextWaypoint();
+  }
+}
+
+engine::Vec3 Player::GetActualMovePosition(engine::Vec3 straightPos) {
+  const PlayerDef& tuning = RequireCoreDef().player;
+  // The leg onto a new section's first waypoint hops higher.
+  const float hop =
+      sectionWaypointIdx == 0 ? tuning.playerTransJumpYMax : tuning.playerNormalJumpYMax;
+  straightPos.y += hop * tuning.playerJumpYCurve.Evaluate(moveToTargetRatio);
+  return straightPos;
+}
+
+bool Player::SafeToMoveTo(engine::Vec3 pos) {
+  const engine::Vec3 rig = GetTransform().Position();
+  const float distance = glm::distance(rig, pos);
+  if (CheckCharacterInCapsule(rig + engine::Vec3(0, -50, 0), rig + engine::Vec3(0, 50, 0),
+                              distance))
+    return false;
+  return !CheckCharacterInCapsule(pos + engine::Vec3(0, -10, 0), pos + engine::Vec3(0, 10, 0),
+                                  currentWaypointNearZoneRadius);
+}
+
+bool Player::CheckCharacterInCapsule(engine::Vec3 from, engine::Vec3 to, float radius) {
+  const int count = GetRuntime().System<engine::PhysicsWorld>().OverlapCapsule(
+      from, to, radius, static_cast<std::uint32_t>(enemyLayer), results);
+  for (int i = 0; i < count; ++i) {
+    const AI* chara = results[i]->Owner().FindUp<AI>();
+    if (!chara) continue;
+    if (!chara->Dead() && chara->isActive() && chara->CanMove()) return true;
+    if (chara->isFly() && chara->needDisable()) return true;
+  }
+  return false;
+}
+
 void Player::ForceNextWaypoint() {
   bypassSafeMove = true;
   if (lastDistanceToTarget < kReachedDistance)
@@ -89,6 +151,7 @@ void Player::OnKilled(AI* chara) {
 
 ENGINE_FIELDS(Player, CoreBehaviour) {
   constexpr auto runtime = engine::FieldFlags::Runtime;
+  t.Field("weapons", &Player::weapons);
   t.Field("inputsHandler", &Player::inputsHandler);
   t.Field("gameOver", &Player::gameOver);
   t.Field("Dead", &Player::dead, runtime);

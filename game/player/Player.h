@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -7,20 +10,29 @@
 #include "game/flow/CoreBehaviour.h"
 
 namespace engine {
+class Collider;
 class Transform;
-}
+}  // namespace engine
 
 class AI;
 class FPSHoldInputsHandler;
 class KillZone;
 class Section;
+class Weapon;
 
-/// The player's rig: follows the current section's waypoints in order, turns with the aim,
-/// raises OnReachEnd past a section's last waypoint and onKilled once when an enemy reaches it.
+/// The player's rig: follows the current section's waypoints in order, hopping, and waits while a
+/// living enemy is nearer than its target; turns with the aim, fires its weapons while the finger
+/// is down, raises OnReachEnd past a section's last waypoint and onKilled once when an enemy
+/// reaches it.
 class Player : public CoreBehaviour {
   ENGINE_TYPE(Player)
 
  public:
+  /// Most colliders one clear-way overlap test examines.
+  static constexpr int kMaxOverlaps = 64;
+
+  /// The rig's weapons; all fire together.
+  std::vector<engine::Ref<Weapon>> weapons;
   /// The aiming handler on the rig's own object.
   engine::Ref<FPSHoldInputsHandler> inputsHandler;
   /// Raised when the section's last waypoint is reached.
@@ -50,10 +62,15 @@ class Player : public CoreBehaviour {
 
   void OnCreate() override;
   void OnFrame() override;
+  void OnStep() override;
 
  private:
   void NextWaypoint();
   void UpdateTarget(engine::Transform* newTarget);
+  void MoveToTargetWaypoint();
+  engine::Vec3 GetActualMovePosition(engine::Vec3 straightPos);
+  bool SafeToMoveTo(engine::Vec3 pos);
+  bool CheckCharacterInCapsule(engine::Vec3 from, engine::Vec3 to, float radius);
   void OnKilled(AI* chara);
 
   engine::Ref<KillZone> gameOver;
@@ -67,4 +84,5 @@ class Player : public CoreBehaviour {
   float moveToTargetRatio = 0.0f;
   float currentWaypointNearZoneRadius = 0.0f;
   engine::Vec3 moveStraightPos{0.0f};
+  std::array<engine::Collider*, kMaxOverlaps> results{};
 };

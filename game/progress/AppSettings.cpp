@@ -1,6 +1,7 @@
 #include "game/progress/AppSettings.h"
 
 #include "game/progress/SavedDataController.h"
+#include "toolkit/audio/AudioManager.h"
 
 bool AppSettings::VibrationsEnabled() const {
   return savedDataController->SavedData().vibrationEnabled;
@@ -16,12 +17,23 @@ bool AppSettings::AudioEnabled() const {
 }
 
 void AppSettings::SetAudioEnabled(bool enabled) {
+  if (audioManager) {
+    audioManager->SetSFXEnabled(enabled);
+    audioManager->SetMusicEnabled(enabled);
+  }
   savedDataController->SavedData().audioEnabled = enabled;
   savedDataController->SaveData();
 }
 
-void AppSettings::AwakeInstance() {}
+void AppSettings::AwakeInstance() {
+  if (audioManager) {
+    const bool enabled = AudioEnabled();
+    audioManager->SetSFXEnabled(enabled);
+    audioManager->SetMusicEnabled(enabled);
+  }
+}
 
 ENGINE_FIELDS(AppSettings, engine::Component) {
   t.Field("savedDataController", &AppSettings::savedDataController);
+  t.Field("audioManager", &AppSettings::audioManager);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Object.h"
+#include "toolkit/audio/AudioManager.h"
 #include "toolkit/utils/UniqueInstance.h"
 
 class SavedDataController;
@@ -14,6 +15,10 @@ class AppSettings : public Varn::LumoToolkit::UniqueInstance<AppSettings> {
  public:
   engine::Ref<SavedDataController> savedDataController;
 
+  /// The audio front end to switch; may be empty.
+  Varn::LumoToolkit::AudioManager* AudioManager() const { return audioManager.TryGet(); }
+  void SetAudioManager(Varn::LumoToolkit::AudioManager* manager) { audioManager = manager; }
+
   bool VibrationsEnabled() const;
   /// Stores and saves the vibration switch.
   void SetVibrationsEnabled(bool enabled);
@@ -23,4 +28,7 @@ class AppSettings : public Varn::LumoToolkit::UniqueInstance<AppSettings> {
 
  protected:
   void AwakeInstance() override;
+
+ private:
+  engine::Ref<Varn::LumoToolkit::AudioManager> audioManager;
 };

@@ -33,6 +33,8 @@ TEST(CommandLine, BadInputPrintsUsageAndExitsWith2) {
       {"--every", "10"},  // needs --screenshot
       {"--screenshot", "/tmp/shots", "--every", "0"},
       {"--seed", "-1"},
+      {"--levels", "0"},
+      {"--android-sdk", "zero"},
       {"--lang", "xx"},
       {"--lang", "C"},
   };

@@ -35,7 +35,8 @@ TEST(Launcher, HeadlessPlayBuildsAndStartsALevel) {
   options.frames = 30;
   options.seed = 5;
   options.assetsDir = PUFFBALL_SOURCE_ASSETS;
-  options.dataDir = (std::filesystem::temp_directory_path() / "puffball-launcher-data").string();
+  testing_support::TempFolder data;
+  options.dataDir = data.Path().string();
   testing::internal::CaptureStdout();
   EXPECT_EQ(app::Launch(options), 0);
   const std::string printed = testing::internal::GetCapturedStdout();
@@ -93,7 +94,8 @@ TEST(Launcher, SetsAuthoringAndPlayingApart) {
     options.headless = true;
     options.frames = 1;
     options.assetsDir = PUFFBALL_SOURCE_ASSETS;
-    options.dataDir = (std::filesystem::temp_directory_path() / "puffball-launcher-data").string();
+    testing_support::TempFolder data;
+    options.dataDir = data.Path().string();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(app::Launch(options), 0);

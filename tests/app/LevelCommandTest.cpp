@@ -3,10 +3,14 @@
 #include <string>
 
 #include "app/Launcher.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace {
 
 std::string PrintedLevel(app::LaunchOptions options, int* exitCode) {
+  // Loading the game scene reads the saved settings: keep them out of the real data folder.
+  const testing_support::TempFolder data;
+  options.dataDir = data.Path().string();
   testing::internal::CaptureStdout();
   *exitCode = app::Launch(options);
   return testing::internal::GetCapturedStdout();

@@ -46,6 +46,9 @@ class MenuPresserTest : public testing::Test {
       return;
     }
     for (std::size_t i = 0; i < core.CurrentLevel().size(); ++i) {
+      // A section's end counts only while it plays, not during the transition before it.
+      session.GetRuntime().RunUntil(
+          [&] { return core.GameStateMachine.CurrentState() == &core.GS_STARTED; }, 400);
       core.CurrentPlayer()->OnReachEnd.Invoke();
       session.GetRuntime().RunUntil(
           [&] { return core.CurrentSectionIndex() > static_cast<int>(i); }, 400);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/platform/TempFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,7 +14,8 @@ TEST(WindowedPlay, ADisplayThatCannotBeReachedExits1WithOneLine) {
   setenv("SDL_VIDEODRIVER", "x11", 1);
   app::LaunchOptions options;
   options.assetsDir = PUFFBALL_SOURCE_ASSETS;
-  options.dataDir = (std::filesystem::temp_directory_path() / "puffball-windowed-data").string();
+  testing_support::TempFolder data;
+  options.dataDir = data.Path().string();
   testing::internal::CaptureStderr();
   EXPECT_EQ(app::Launch(options), 1);
   const std::string printed = testing::internal::GetCapturedStderr();

@@ -208,24 +208,33 @@ TEST_F(CoreControllerFlow, HitTargetsScoreAndTheLastOneEndsTheSection) {
     EXPECT_EQ(count, 1);
     coinsFrom.push_back(from);
   });
+  // The section's own markers and one on every enemy of it.
   auto targets = core->CurrentSection()->Owner().FindAllDown<SampleTarget>();
-  ASSERT_EQ(targets.size(), 2u);
+  ASSERT_GE(targets.size(), 2u);
   ScoreController* score = core->scoreController.Get();
-
-  core->OnHitTarget(targets[0]);
-  EXPECT_EQ(State(), &core->GS_STARTED);
-  targets[0]->Owner().SetActive(false);
+  std::vector<engine::Transform*> expectedFrom;
+  for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
+    core->OnHitTarget(targets[i]);
+    EXPECT_EQ(State(), &core->GS_STARTED);
+    targets[i]->SetEnabled(false);
+    expectedFrom.push_back(&targets[i]->GetTransform());
+  }
   // Scenes wire a target's hit to the controller through a bound event.
   engine::BoundEvent<SampleTarget*> hit;
   hit.AddBinding(core, "OnHitTarget");
   EXPECT_EQ(hit.CheckBinding(hit.Bindings().front()), "");
-  hit.Invoke(targets[1]);
+  hit.Invoke(targets.back());
+  expectedFrom.push_back(&targets.back()->GetTransform());
   EXPECT_EQ(State(), &core->GS_SECTION_ENDING);
   EXPECT_EQ(events.back(), "completed");
-  EXPECT_EQ(score->Score(), 2);
-  EXPECT_EQ(core->currenciesController.CurrenciesWon(), 2);
-  EXPECT_EQ(coinsFrom, (std::vector<engine::Transform*>{&targets[0]->GetTransform(),
-                                                        &targets[1]->GetTransform()}));
+  EXPECT_EQ(score->Score(), static_cast<long>(targets.size()));
+  EXPECT_EQ(core->currenciesController.CurrenciesWon(), static_cast<int>(targets.size()));
+  EXPECT_EQ(coinsFrom, expectedFrom);
+
+  // Once the section is ending, a target hit scores but does not end it again.
+  const std::size_t completed = events.size();
+  core->OnHitTarget(targets.back());
+  EXPECT_EQ(events.size(), completed);
 
   // A new warm-up starts the score and the coins from nothing.
   core->Warmup(0);

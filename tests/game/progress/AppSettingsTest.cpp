@@ -30,4 +30,32 @@ TEST_F(AppSettingsTest, SwitchesStartOnAndEveryChangeIsSaved) {
       R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":false,"audioEnabled":false})");
 }
 
+TEST_F(AppSettingsTest, TheSavedAudioSwitchReachesTheMixerGroups) {
+  testing_support::WriteText(SavedFile(),
+                             R"({"inventory":{"keys":[],"values":[]},"audioEnabled":false})");
+  Load();
+  AppSettings* settings = AppSettings::Instance().TryGet();
+  ASSERT_NE(settings->AudioManager(), nullptr);
+  engine::Mixer& mixer = *settings->AudioManager()->mixer;
+  const auto volume = [&mixer](const char* name) {
+    float dB = 1.0f;
+    EXPECT_TRUE(mixer.GetParameter(name, dB));
+    return dB;
+  };
+  EXPECT_EQ(volume("SFXVolume"), -100.0f);
+  EXPECT_EQ(volume("MusicVolume"), -100.0f);
+  settings->SetAudioEnabled(true);
+  EXPECT_EQ(volume("SFXVolume"), 0.0f);
+  EXPECT_EQ(volume("MusicVolume"), 0.0f);
+  EXPECT_TRUE(settings->AudioEnabled());
+}
+
+TEST_F(AppSettingsTest, WithoutAnAudioFrontEndTheSwitchIsStillSaved) {
+  Load();
+  AppSettings* settings = AppSettings::Instance().TryGet();
+  settings->SetAudioManager(nullptr);
+  settings->SetAudioEnabled(false);
+  EXPECT_NE(ReadText(SavedFile()).find(R"("audioEnabled":false)"), std::string::npos);
+}
+
 }  // namespace

@@ -1,0 +1,59 @@
+#include "game/enemies/ScaleCollider.h"
+
+#include <algorithm>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+// Colliders take no size of 0; "nothing" is this much.
+constexpr float kNothing = 1e-4f;
+
+}  // namespace
+
+void ScaleCollider::OnStart() {
+  if (started) return;
+  started = true;
+  minSize = GetSize(*colliderToUp);
+  if (engine::Collider* down = colliderToDown.TryGet()) maxSizeColliderToDown = GetSize(*down);
+}
+
+engine::Vec3 ScaleCollider::GetSize(const engine::Collider& collider) {
+  if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider)) return box->Size();
+  if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&collider))
+    return engine::Vec3(sphere->Radius());
+  if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(&collider))
+    return engine::Vec3(capsule->Radius());
+  return engine::Vec3(0.0f);
+}
+
+void ScaleCollider::SetCollider(engine::Collider& collider, engine::Vec3 min, engine::Vec3 max,
+                                float ratio) {
+  const float t = std::clamp(ratio, 0.0f, 1.0f);
+  const engine::Vec3 size = glm::max(glm::mix(min, max, t), engine::Vec3(kNothing));
+  if (auto* box = dynamic_cast<engine::BoxCollider*>(&collider))
+    box->SetSize(size);
+  else if (auto* sphere = dynamic_cast<engine::SphereCollider*>(&collider))
+    sphere->SetRadius(size.x);
+  else if (auto* capsule = dynamic_cast<engine::CapsuleCollider*>(&collider))
+    capsule->SetRadius(size.x);
+}
+
+void ScaleCollider::ScaleColliders(float ratio) {
+  // A part hit before this component's first frame still scales from the authored sizes.
+  OnStart();
+  if (engine::Collider* down = colliderToDown.TryGet())
+    SetCollider(*down, engine::Vec3(0.0f), maxSizeColliderToDown, 1.0f - ratio);
+  SetCollider(*colliderToUp, minSize, maxSize, ratio);
+}
+
+ENGINE_FIELDS(ScaleCollider, engine::Component) {
+  t.Field("colliderToUp", &ScaleCollider::colliderToUp);
+  t.Field("colliderToDown", &ScaleCollider::colliderToDown);
+  t.Field("maxSize", &ScaleCollider::maxSize);
+  t.Field("minSize", &ScaleCollider::minSize, engine::FieldFlags::Runtime);
+  t.Field("maxSizeColliderToDown", &ScaleCollider::maxSizeColliderToDown,
+          engine::FieldFlags::Runtime);
+}

@@ -1,0 +1,182 @@
+#include "game/player/Weapon.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/anim/Particles.h"
+#include "engine/core/Clock.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/enemies/HitTarget.h"
+#include "tests/game/GameTestWorld.h"
+#include "toolkit/fx/FX.h"
+
+namespace {
+
+using engine::Vec3;
+
+// A weapon at the origin firing along +z, with physics steps of 1/64 s so times add up exactly.
+class WeaponTest : public gametest::GameWorld {
+ protected:
+  static constexpr float kStep = 1.0f / 64.0f;
+
+  WeaponTest() {
+    runtime.GetClock().stepLength = kStep;
+    game = runtime.GetScene().FindRoot("Game");
+    def->weaponDef = WeaponDef{2 * kStep, 0.25f, 40.0f};
+    def->targetDef.speedScaleUp = 1.0f;
+  }
+
+  Weapon* MakeWeapon(bool alt = false) {
+    auto* object = engine::SceneObject::Create("Gun", game);
+    auto* muzzle = engine::SceneObject::Create("Muzzle", object);
+    Weapon* weapon = object->Add<Weapon>();
+    weapon->shootOrigin = &muzzle->GetTransform();
+    weapon->minShootPsDelay = 4 * kStep;
+    weapon->alt = alt;
+    return weapon;
+  }
+  // A box in the beam's path; with `part`, an inflatable one recording the times of its hits.
+  HitTarget* Box(float z, bool part, bool colliderOnChild = false) {
+    auto* object = engine::SceneObject::Create("Box", game);
+    object->GetTransform().SetPosition(Vec3(0, 0, z));
+    auto* holder = colliderOnChild ? engine::SceneObject::Create("Shape", object) : object;
+    holder->Add<engine::BoxCollider>();
+    if (!part) return nullptr;
+    auto* target = object->Add<HitTarget>();
+    target->maxScale = 1000;
+    target->onHit.Add([this](float) { hitTimes.push_back(runtime.GetClock().Now()); });
+    return target;
+  }
+
+  engine::SceneObject* game = nullptr;
+  std::vector<double> hitTimes;
+};
+
+TEST_F(WeaponTest, ACooldownOfNStepsFiresEveryNPlusOneSteps) {
+  Weapon* weapon = MakeWeapon();
+  Box(5, true);
+  weapon->SetIsShooting(true);
+  runtime.RunFrames(2);
+  ASSERT_GE(hitTimes.size(), 5u);
+  for (std::size_t i = 1; i < hitTimes.size(); ++i)
+    EXPECT_DOUBLE_EQ(hitTimes[i] - hitTimes[i - 1], 3 * kStep);
+  weapon->SetIsShooting(false);
+  const std::size_t fired = hitTimes.size();
+  runtime.Frame();
+  EXPECT_EQ(hitTimes.size(), fired);
+}
+
+TEST_F(WeaponTest, OnlyTheNearestThingInTheBeamTakesTheShot) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<float, bool>> boxes;  // distance, inflatable
+    int inflated;                               // index of the box inflated, -1 for none
+    bool colliderOnChild = false;
+  };
+  const std::vector<Case> cases = {
+      {"a wall before an enemy part", {{3, false}, {6, true}}, -1},
+      {"the nearer of two parts", {{6, true}, {3, true}}, 1},
+      {"a part's collider on a child object", {{4, true}}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::SceneObject* scope = engine::SceneObject::Create("Case", game);
+    engine::SceneObject* saved = game;
+    game = scope;
+    std::vector<HitTarget*> parts;
+    for (const auto& [z, part] : c.boxes) parts.push_back(Box(z, part, c.colliderOnChild));
+    Weapon* weapon = MakeWeapon();
+    runtime.Frame();  // the colliders join the world
+    weapon->Shoot();
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      if (parts[i]) {
+        EXPECT_EQ(parts[i]->Ratio() > 0.0f, static_cast<int>(i) == c.inflated) << i;
+      }
+    game = saved;
+    engine::DestroyNow(scope);
+  }
+}
+
+TEST_F(WeaponTest, ALaserShowsWhileFiringAndEachHitLeavesASpark) {
+  Weapon* weapon = MakeWeapon();
+  auto* beam = engine::SceneObject::Create("Beam", &weapon->Owner());
+  auto* laser = beam->Add<Varn::LumoToolkit::FX>();
+  auto* glow = beam->Add<engine::Particles>();
+  laser->particlesArray.emplace_back(glow);
+  auto* sparks = engine::SceneObject::Create("Sparks", &weapon->Owner())->Add<engine::Particles>();
+  sparks->simulationSpace = engine::SimulationSpace::WORLD;
+  weapon->hitPs = sparks;
+  weapon->Laser = laser;
+  weapon->useLaser = true;
+  auto* flash = engine::SceneObject::Create("Flash", &weapon->Owner())->Add<engine::Particles>();
+  weapon->shootPs.emplace_back(flash);
+  for (engine::Particles* system : {glow, sparks, flash}) {
+    system->Stop();
+    system->Clear();
+  }
+  HitTarget* part = Box(5, true);
+  runtime.Frame();
+  EXPECT_FALSE(glow->IsPlaying());
+  weapon->Shoot();
+  ASSERT_EQ(sparks->ParticleCount(), 1);
+  // The box's near face, 0.5 m before its centre, less the beam's radius along its path.
+  EXPECT_NEAR(sparks->Live()[0].position.z, 4.5f, 1e-3f);
+  EXPECT_GT(part->Ratio(), 0.0f);
+
+  weapon->SetIsShooting(true);
+  runtime.Frame();
+  EXPECT_TRUE(glow->IsPlaying());
+  weapon->SetIsShooting(false);
+  runtime.Frame();
+  EXPECT_FALSE(glow->IsPlaying());
+  EXPECT_EQ(weapon->FlashCount(), 0);  // a laser never flashes
+  EXPECT_EQ(flash->ParticleCount(), 0);
+}
+
+TEST_F(WeaponTest, AnAltWeaponFlashesHalfAnIntervalAfterTheNormalOne) {
+  def->weaponDef.cooldown = 0.0f;  // a shot every step
+  Weapon* normal = MakeWeapon(false);
+  Weapon* alt = MakeWeapon(true);
+  runtime.Frame();  // past the first flash interval
+  std::vector<int> normalFlashes, altFlashes;
+  auto burst = [&](int steps) {
+    normal->SetIsShooting(true);
+    alt->SetIsShooting(true);
+    normalFlashes.clear();
+    altFlashes.clear();
+    int normalSeen = normal->FlashCount(), altSeen = alt->FlashCount();
+    runtime.GetClock().stepLength = kStep;
+    for (int step = 0; step < steps; ++step) {
+      // One frame of one step.
+      runtime.GetClock().maxStepTime = kStep;
+      runtime.Frame();
+      if (normal->FlashCount() != normalSeen) normalFlashes.push_back(step);
+      if (alt->FlashCount() != altSeen) altFlashes.push_back(step);
+      normalSeen = normal->FlashCount();
+      altSeen = alt->FlashCount();
+    }
+  };
+  burst(12);
+  // The flash interval is 4 steps, exclusive: a flash every 5 steps.
+  EXPECT_EQ(normalFlashes, (std::vector<int>{0, 5, 10}));
+  EXPECT_EQ(altFlashes, (std::vector<int>{3, 8}));
+
+  // Lifting and touching again once the interval has run out starts a new burst with the same
+  // pacing; sooner, the normal weapon waits for its interval.
+  normal->SetIsShooting(false);
+  alt->SetIsShooting(false);
+  runtime.Frame();
+  burst(3);
+  EXPECT_EQ(normalFlashes, (std::vector<int>{2}));
+  normal->SetIsShooting(false);
+  alt->SetIsShooting(false);
+  runtime.RunFrames(8);
+  burst(9);
+  EXPECT_EQ(normalFlashes, (std::vector<int>{0, 5}));
+  EXPECT_EQ(altFlashes, (std::vector<int>{3, 8}));
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "toolkit/fx/FX.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/Particles.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+
+namespace {
+
+using engine::Vec3;
+using Varn::LumoToolkit::FX;
+
+// An effect kept inactive as a template, with a spawn point and another parent in the scene.
+class FXTest : public testing::Test {
+ protected:
+  FXTest() {
+    auto& scene = runtime.GetScene();
+    spawn = engine::SceneObject::CreateIn(scene, "Spawn");
+    spawn->GetTransform().SetPositionAndRotation(Vec3(1, 2, 3), engine::EulerToQuat({0, 90, 0}));
+    other = engine::SceneObject::CreateIn(scene, "Other");
+    other->GetTransform().SetPosition(Vec3(-5, 0, 0));
+    auto* object = engine::SceneObject::CreateIn(scene, "Puff", false);
+    effect = object->Add<FX>();
+    effect->defaultSpawningCont = &spawn->GetTransform();
+    sparks = object->Add<engine::Particles>();
+    sparks->playOnCreate = false;
+    effect->particlesArray.emplace_back(sparks);
+  }
+
+  engine::LogCapture quiet{true};
+  engine::Runtime runtime;
+  engine::SceneObject* spawn = nullptr;
+  engine::SceneObject* other = nullptr;
+  FX* effect = nullptr;
+  engine::Particles* sparks = nullptr;
+};
+
+TEST_F(FXTest, ACopyPlaysAtItsSpawnerUnderItOrAnotherParent) {
+  FX* copy = effect->PlayInstance();
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, effect);
+  EXPECT_EQ(copy->Owner().Parent(), spawn);
+  EXPECT_TRUE(copy->Owner().ActiveInHierarchy());
+  EXPECT_LT(glm::distance(copy->GetTransform().Position(), Vec3(1, 2, 3)), 1e-5f);
+  EXPECT_TRUE(copy->particlesArray[0]->IsPlaying());
+  EXPECT_FALSE(sparks->IsPlaying());  // the template stays as it is
+
+  FX* elsewhere = effect->PlayInstance(&spawn->GetTransform(), &other->GetTransform());
+  EXPECT_EQ(elsewhere->Owner().Parent(), other);
+  EXPECT_LT(glm::distance(elsewhere->GetTransform().Position(), Vec3(1, 2, 3)), 1e-5f);
+  EXPECT_LT(glm::distance(elsewhere->GetTransform().Euler(), Vec3(0, 90, 0)), 1e-3f);
+
+  elsewhere->StopParticles();
+  EXPECT_FALSE(elsewhere->particlesArray[0]->IsPlaying());
+  // Without a camera animator a camera trigger is ignored; without an effect nothing happens.
+  effect->cameraTrigger = "Shake";
+  EXPECT_NE(effect->PlayInstance(), nullptr);
+  FX::TryPlayInstance(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "toolkit/ui/UIInputBlocker.h"
+
+ENGINE_FIELDS(Varn::LumoToolkit::UIInputBlocker, engine::Component) {}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Component.h"
+
+namespace Varn::LumoToolkit {
+
+/// Marks a UI element as swallowing touches: game input ignores a touch that lands on it.
+class UIInputBlocker : public engine::Component {};
+
+}  // namespace Varn::LumoToolkit

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/ui/Visual.h"
+
+namespace Varn::LumoToolkit {
+
+/// A graphic that is never drawn nor rebuilt but catches touches over its rectangle.
+class UINonDrawingGraphic : public engine::ui::Visual {
+ protected:
+  void Populate(engine::ui::Mesh& mesh, engine::Colour color) override;
+};
+
+}  // namespace Varn::LumoToolkit

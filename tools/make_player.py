@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Writes the player rig templates: assets/templates/Player.template.json (one laser gun) and
+assets/templates/PlayerTwinGuns.template.json (two guns with muzzle flashes and recoil, the second
+firing half a flash interval out of step), and the guns' recoil controller
+assets/anim/Gun.animator.json.
+
+The rig's own colliders stay out of the beam's way: its kill volume is a trigger on the "NoQuery"
+layer, which queries do not see.
+
+Run from the repository root: tools/make_player.py
+"""
+
+import json
+import pathlib
+import re
+
+PLAYER_LAYER, NO_QUERY = 9, 1
+CONE, SPHERE = 2, 1  # particle emit shapes
+WORLD = 1            # particle simulation space
+GUN_CONTROLLER = "anim/Gun.animator.json"
+GUN_Z = 0.45
+
+
+def gradient(*keys):
+    return {"keys": [{"time": t, "colour": list(c)} for t, c in keys]}
+
+
+def particles(**fields):
+    base = {"type": "Particles", "playOnCreate": False, "rateOverTime": 0}
+    base.update(fields)
+    return base
+
+
+def gun(index, x, laser, alt, ids):
+    gun_id, weapon, muzzle, beam, fx, glow, flash, sparks, animator = ids
+    weapon_fields = {"type": "Weapon", "id": weapon, "shootPs": [] if laser else [{"ref": flash}],
+                     "minShootPsDelay": 0.12, "hitPs": {"ref": sparks},
+                     "Laser": {"ref": fx} if laser else None, "useLaser": laser,
+                     "shootOrigin": {"ref": muzzle}, "alt": alt}
+    if not laser:
+        weapon_fields["anim"] = {"ref": animator}
+    weapon_fields = {k: v for k, v in weapon_fields.items() if v is not None}
+    components = [weapon_fields,
+                  {"type": "SkinnedMesh",
+                   "primitive": {"kind": 1, "size": [0.09, 0.11, 0.42], "radius": 0.03},
+                   "colour": [0.55, 0.5, 0.95, 1]}]
+    if not laser:
+        components.insert(0, {"type": "Animator", "id": animator,
+                              "controller": {"asset": GUN_CONTROLLER}})
+    muzzle_children = [
+        {"id": beam, "name": "Laser", "components": [
+            {"type": "FX", "id": fx, "particlesArray": [{"ref": glow}]},
+            particles(id=glow, loop=True, rateOverTime=160, maxParticles=200,
+                      startLifetime={"min": 0.18, "max": 0.24},
+                      startSpeed={"min": 28, "max": 34}, startSize={"min": 0.05, "max": 0.09},
+                      startColour={"min": [0.55, 0.95, 1, 1], "max": [1, 0.6, 0.95, 1]},
+                      colourOverLife=gradient((0, (1, 1, 1, 1)), (1, (1, 1, 1, 0))),
+                      shape=CONE, shapeRadius=0.02, shapeAngle=1.5)]},
+        {"name": "Flash", "components": [
+            particles(id=flash, startLifetime={"min": 0.06, "max": 0.09},
+                      startSpeed={"min": 0.5, "max": 1}, startSize={"min": 0.22, "max": 0.3},
+                      startColour={"min": [1, 0.9, 0.5, 1], "max": [1, 0.75, 0.4, 1]},
+                      shape=CONE, shapeAngle=10, maxParticles=16)]},
+        {"name": "HitSparks", "components": [
+            particles(id=sparks, simulationSpace=WORLD, maxParticles=300,
+                      startLifetime={"min": 0.25, "max": 0.45},
+                      startSpeed={"min": 1.5, "max": 3}, startSize={"min": 0.07, "max": 0.13},
+                      startColour={"min": [1, 0.75, 0.9, 1], "max": [0.7, 0.95, 1, 1]},
+                      colourOverLife=gradient((0, (1, 1, 1, 1)), (1, (1, 1, 1, 0))),
+                      gravity=0.4, drag=1.5, shape=SPHERE, shapeRadius=0.05)]},
+    ]
+    if not laser:
+        muzzle_children = muzzle_children[1:]
+    return {"id": gun_id, "name": f"Gun{index}", "layer": PLAYER_LAYER,
+            "transform": {"position": [x, 1.32, GUN_Z]}, "components": components,
+            "children": [{"id": muzzle, "name": "Muzzle", "transform": {"position": [0, 0, 0.24]},
+                          "children": muzzle_children}]}
+
+
+def player(guns):
+    weapons = [g["components"][1 if "Animator" == g["components"][0]["type"] else 0]["id"]
+               for g in guns]
+    return {
+        "id": 1, "name": "Player", "layer": PLAYER_LAYER,
+        "components": [
+            {"type": "Player", "id": 2, "weapons": [{"ref": w} for w in weapons],
+             "inputsHandler": {"ref": 3}, "gameOver": {"ref": 5}},
+            {"type": "FPSHoldInputsHandler", "id": 3, "sensibility": 30},
+            {"type": "RigidBody", "kinematic": True, "gravity": False},
+        ],
+        "children": [
+            {"id": 4, "name": "KillZone", "layer": NO_QUERY, "transform": {"position": [0, 1, 0]},
+             "components": [{"type": "KillZone", "id": 5},
+                            {"type": "SphereCollider", "radius": 0.8, "trigger": True}]},
+        ] + guns,
+    }
+
+
+def gun_controller():
+    def z(*pairs):
+        return {"keys": [{"time": t, "value": v} for t, v in pairs]}
+    return {
+        "parameters": [{"name": "Shoot", "kind": "trigger"}],
+        "layers": [{"name": "Base", "defaultState": "Idle", "states": [
+            {"name": "Idle", "clip": "Idle"},
+            {"name": "Recoil", "clip": "Recoil",
+             "transitions": [{"to": "Idle", "duration": 0.02, "exitTime": 1}]}],
+            "anyState": [{"to": "Recoil", "duration": 0,
+                          "conditions": [{"parameter": "Shoot"}]}]}],
+        "clips": [
+            {"name": "Idle", "length": 1,
+             "curves": [{"path": "", "property": "position.z", "curve": z((0, GUN_Z))}]},
+            {"name": "Recoil", "length": 0.1, "loop": False,
+             "curves": [{"path": "", "property": "position.z",
+                         "curve": z((0, GUN_Z), (0.03, GUN_Z - 0.07), (0.1, GUN_Z))},
+                        {"path": "", "property": "rotation.x",
+                         "curve": z((0, 0), (0.03, -8), (0.1, 0))}]}],
+    }
+
+
+def dumps(value):
+    text = json.dumps(value, indent=2)
+    text = re.sub(r"\[\s*(-?[\d.]+),\s*(-?[\d.]+),\s*(-?[\d.]+)\s*\]", r"[\1, \2, \3]", text)
+    text = re.sub(r"\[\s*(-?[\d.]+),\s*(-?[\d.]+),\s*(-?[\d.]+),\s*(-?[\d.]+)\s*\]",
+                  r"[\1, \2, \3, \4]", text)
+    return re.sub(r"\{\s*\"ref\": (\d+)\s*\}", r'{ "ref": \1 }', text)
+
+
+def ids(base):
+    return [base + k for k in range(9)]
+
+
+def main():
+    out = pathlib.Path("assets")
+    laser = player([gun(0, 0.18, True, False, ids(10))])
+    twins = player([gun(0, 0.2, False, False, ids(10)), gun(1, -0.2, False, True, ids(30))])
+    (out / "templates/Player.template.json").write_text(dumps(laser) + "\n")
+    (out / "templates/PlayerTwinGuns.template.json").write_text(dumps(twins) + "\n")
+    (out / GUN_CONTROLLER).write_text(dumps(gun_controller()) + "\n")
+
+
+if __name__ == "__main__":
+    main()
