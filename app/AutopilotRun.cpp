@@ -1,5 +1,7 @@
 #include "app/AutopilotRun.h"
 
+#include "app/MenuPresser.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -56,10 +58,16 @@ LevelResult PlayLevel(engine::Runtime& runtime, AppController& app, Autopilot* p
   for (const auto& ref : core.AllEnemies())
     if (AI* enemy = ref.TryGet())
       enemy->OnDie.Add([killed, id = enemy->InstanceId()] { killed->insert(id); });
+  // Play starts from the main menu's control, pressed as a player would; without screens, the
+  // controller is asked directly.
+  bool started = false;
+  engine::ScopedListener<> start(core.onGameStarted, [&started] { started = true; });
+  MenuPresser menus(runtime);
+  if (menus.Find("StartGame", false)) menus.PressWhenShown("StartGame");
+  if (!started) app.Go();
   const engine::Clock& clock = runtime.GetClock();
   const double startTime = clock.FrameNow();
   const std::int64_t startFrame = clock.Frame();
-  app.Go();
   while (!ended && clock.Frame() - startFrame < maxFrames) {
     if (pilot) pilot->Act();
     runtime.Frame();
@@ -70,7 +78,15 @@ LevelResult PlayLevel(engine::Runtime& runtime, AppController& app, Autopilot* p
   result.kills = static_cast<int>(killed->size());
   result.seconds = clock.FrameNow() - startTime;
   result.frames = clock.Frame() - startFrame;
-  app.Quit();
+  // Back to the menu through the outcome screen's control, the finger lifted first.
+  if (pilot) {
+    pilot->Act();
+    runtime.Frame();
+  }
+  bool exited = false;
+  engine::ScopedListener<> exit(app.onGameExited, [&exited] { exited = true; });
+  if (ended) menus.PressWhenShown(result.won ? "Continue" : "Quit");
+  if (!exited) app.Quit();
   return result;
 }
 

@@ -249,12 +249,100 @@ def build_ui(app_id):
     hud["components"][1]["uiCoins"] = {"ref": hud_id}
 
     return obj("UI", [{"type": "Canvas", "referenceResolution": [1080, 1920]},
+                      {"type": "Group", "id": ui_id * 10},
                       {"type": "UIRootController", "appController": {"ref": app_id},
                        "mainMenu": {"ref": main_id}, "coreGame": {"ref": core_id},
                        "gameOver": {"ref": over["id"]}, "victory": {"ref": win["id"]},
                        "hud": {"ref": hud_id}},
                       {"type": "UIMenusController"}],
                [hud, main, core, over, win], oid=ui_id)
+
+
+def debug_canvas(ui_group_id):
+    """The hidden debug panel on a canvas of its own above the game's: a toggle in the top-left
+    corner that four quick taps open, a password prompt, then the debug controls and the list
+    of section templates."""
+    (canvas_id, toggle_id, panel_id, prompt_id, content_id, field_id, field_text, submit_id,
+     info_id, levels_id, list_id) = (new_id() for _ in range(11))
+    debug = canvas_id * 10
+
+    def small_button(name, key, target, method, offset, color=[0.35, 0.55, 0.95, 1]):
+        b = button(name, key, target, method, (0.5, 0.5), offset, (700, 110), color)
+        b["children"][0]["components"][1]["fontSize"] = BODY - 8
+        b["children"][0]["components"][1]["maxSize"] = BODY - 8
+        return b
+
+    toggle_obj = obj("Toggle", [rect((0, 1), (80, -80), (120, 120)),
+                                {"type": "Image", "sprite": ROUNDED, "imageType": 1,
+                                 "color": [1, 1, 1, 0.55]},
+                                {"type": "Group"}, {"type": "Button"}],
+                     [obj("Label", [rect(stretch=True), text(SMALL - 4, INK, value="DBG")])],
+                     oid=toggle_id)
+    prompt = obj("Password", [rect(stretch=True)], [
+        label("Label", "debug.password", BODY, (0.5, 0.5), (0, 260), (800, 90), WHITE),
+        obj("Field", [rect((0.5, 0.5), (0, 120), (700, 120)),
+                      {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": WHITE},
+                      {"type": "RichTextField", "textComponent": {"ref": field_text},
+                       "password": True, "characterLimit": 32}],
+            [obj("Text", [rect(stretch=True), dict(text(BODY, INK), type="RichText")],
+                 oid=field_text)], oid=field_id),
+        obj("Unlock", [rect((0.5, 0.5), (0, -40), (500, 120)),
+                       {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": GOOD},
+                       {"type": "Button"}],
+            [label("Label", "debug.unlock", BODY, box=(460, 90), color=WHITE)], oid=submit_id),
+    ], active=False, oid=prompt_id)
+    content = obj("Content", [rect(stretch=True)], [
+        obj("Info", [rect((0.5, 1), (0, -260), (1000, 70)), text(SMALL, WHITE, bold=False),
+                     {"type": "TextWrapper"}], oid=info_id),
+        small_button("Reset", "debug.reset", debug, "ResetData", (0, 420), BAD),
+        small_button("Restart", "debug.restart", debug, "RestartLevel", (0, 290)),
+        small_button("Quit", "debug.quit", debug, "QuitLevel", (0, 160)),
+        small_button("Next", "debug.levelup", debug, "LevelUp", (0, 30)),
+        small_button("Levels", "debug.levels", debug, "OpenLevels", (0, -100)),
+        obj("ShowUi", [rect((0.5, 0.5), (0, -240), (700, 110)),
+                       {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": MUTED},
+                       {"type": "Toggle", "isOn": True, "checkmark": {"ref": info_id + 1000},
+                        "onValueChanged": [{"target": {"ref": debug}, "method": "ToggleUI"}]}],
+            [obj("On", [rect(stretch=True), {"type": "Image", "sprite": ROUNDED, "imageType": 1,
+                                             "color": GOOD, "hitTarget": False}],
+                 oid=info_id + 1000),
+             label("Label", "debug.showui", BODY - 8, box=(660, 90), color=WHITE)]),
+    ], active=False, oid=content_id)
+    levels = obj("Levels", [rect(stretch=True),
+                            {"type": "Image", "color": [0.1, 0.12, 0.2, 0.95]},
+                            {"type": "UIMenu", "id": levels_id * 10}], [
+        label("Title", "debug.levels", BODY, (0.5, 1), (0, -200), (900, 90), WHITE),
+        obj("List", [rect((0.5, 1), (0, -320), (800, 10)),
+                     {"type": "UIRowLayout", "spacing": 14, "vertical": True}], oid=list_id),
+        small_button("Close", "debug.close", levels_id * 10, "Hide", (0, -820), BAD),
+    ], active=False, oid=levels_id)
+    panel_obj = obj("Panel", [rect(stretch=True),
+                              {"type": "Image", "color": [0.1, 0.12, 0.2, 0.88]}], [
+        label("Title", "debug.title", HEADLINE, (0.5, 1), (0, -160), (900, 120), WHITE),
+        prompt, content, levels,
+    ], active=False, oid=panel_id)
+    return obj("DebugUI", [
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "sortingOrder": 10},
+        {"type": "UIDebugToggle", "debugToggle": {"ref": toggle_id},
+         "nonLockedPanel": {"ref": panel_id}, "lockedPanel": {"ref": content_id},
+         "passwordPanel": {"ref": prompt_id}, "password": "mirk",
+         "passInput": {"ref": field_id}, "passSumbitButton": {"ref": submit_id}},
+        {"type": "UIDebug", "id": debug, "infos": {"ref": info_id}, "ui": {"ref": ui_group_id},
+         "searchResultList": {"ref": list_id}, "searchResultMenu": {"ref": levels_id * 10},
+         "searchResultButtonPrefab": {"asset": "templates/ui/DebugLevelButton.template.json"}},
+    ], [panel_obj, toggle_obj], oid=canvas_id)
+
+
+def debug_level_button():
+    return {"id": 1, "name": "LevelButton", "components": [
+        {"type": "Rect", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+         "offset": [0, 0], "size": [800, 96]},
+        {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": [0.35, 0.55, 0.95, 1]},
+        {"type": "Button"}],
+        "children": [{"id": 2, "name": "Label", "components": [
+            {"type": "Rect", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+             "offset": [0, 0], "size": [0, 0]},
+            dict(text(SMALL + 6, WHITE), type="RichText")]}]}
 
 
 def screen_animator():
@@ -271,10 +359,13 @@ def screen_animator():
         "clips": [
             {"name": "In", "length": 0.25, "loop": False, "curves": [
                 {"path": "", "property": "Group.alpha", "curve": fade_in},
+                {"path": "", "property": "Group.blocksInput", "curve": {"keys": [{"time": 0, "value": 1}]}},
                 {"path": "", "property": "scale.x", "curve": grow},
                 {"path": "", "property": "scale.y", "curve": grow}]},
+            # A screen on its way out lets touches through to the one coming in.
             {"name": "Out", "length": 0.2, "loop": False, "curves": [
-                {"path": "", "property": "Group.alpha", "curve": fade_out}],
+                {"path": "", "property": "Group.alpha", "curve": fade_out},
+                {"path": "", "property": "Group.blocksInput", "curve": {"keys": [{"time": 0, "value": 0}]}}],
              "events": [{"time": 0.2, "method": "DisableNow"}]},
         ],
     }
@@ -333,13 +424,15 @@ def main():
     old_ui = next((o for o in scene["objects"] if o["name"] == "UI"), {})
     old_win = next((c for c in old_ui.get("children", []) if c["name"] == "Victory"), {})
     kept = [c for c in old_win.get("children", []) if c["name"] == "CoinsVideo"]
-    scene["objects"] = [o for o in scene["objects"] if o["name"] not in ("UI", "Localization")]
+    scene["objects"] = [o for o in scene["objects"]
+                        if o["name"] not in ("UI", "DebugUI", "Localization")]
     scene["objects"].insert(1, obj("Localization", [
         {"type": "LocalizationManager", "localesList": {"asset": "locales/Locales.asset.json"},
          "autoSetLang": True}]))
     ui = build_ui(app["id"])
     next(c for c in ui["children"] if c["name"] == "Victory").setdefault("children", []).extend(kept)
     scene["objects"].append(ui)
+    scene["objects"].append(debug_canvas(ui["id"] * 10))
     SCENE.write_text(json.dumps(scene, indent=1, ensure_ascii=False) + "\n")
 
     marker_root = marker("SectionMarker")
@@ -348,6 +441,8 @@ def main():
         json.dumps(marker_root, indent=1) + "\n")
     (ASSETS / "templates" / "ui" / "Coin.template.json").write_text(
         json.dumps(coin_template(), indent=1) + "\n")
+    (ASSETS / "templates" / "ui" / "DebugLevelButton.template.json").write_text(
+        json.dumps(debug_level_button(), indent=1) + "\n")
     (ASSETS / "anim").mkdir(exist_ok=True)
     (ASSETS / "anim" / "Screen.animator.json").write_text(
         json.dumps(screen_animator(), indent=1) + "\n")

@@ -6,9 +6,15 @@
 #include "app/LevelRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/App.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RichTextField.h"
+#include "engine/ui/Text.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
+#include "game/flow/CoreDef.h"
 #include "game/player/Player.h"
 #include "game/ui/UIGameOver.h"
 #include "game/ui/UIMainMenu.h"
@@ -77,6 +83,56 @@ TEST_F(MenuPresserTest, PlaysFromTheMenuToEachOutcomeAndBack) {
   ASSERT_TRUE(menus.PressWhenShown("Continue"));
   EXPECT_TRUE(Shown<UIMainMenu>());
   EXPECT_EQ(session.App().GetPlayerLevel(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuPresserTest, TheDebugPanelOpensAfterFourTapsAndThePassword) {
+  engine::Scene& scene = session.GetRuntime().GetScene();
+  engine::SceneObject* debug = nullptr;
+  std::vector<engine::ui::Canvas*> canvases;
+  scene.FindAll(canvases, true);
+  for (auto* canvas : canvases)
+    if (canvas->Owner().name == "DebugUI") debug = &canvas->Owner();
+  ASSERT_NE(debug, nullptr);
+  engine::SceneObject* panel = debug->FindChild("Panel");
+  auto* toggle = debug->FindChild("Toggle")->Get<engine::ui::Button>();
+  app::MenuPresser menus(session.GetRuntime());
+  for (int tap = 0; tap < 3; ++tap) ASSERT_TRUE(menus.Press(*toggle));
+  EXPECT_FALSE(panel->ActiveSelf());
+  ASSERT_TRUE(menus.Press(*toggle));
+  ASSERT_TRUE(panel->ActiveSelf());
+  engine::SceneObject* prompt = panel->FindChild("Password");
+  engine::SceneObject* content = panel->FindChild("Content");
+  EXPECT_TRUE(prompt->ActiveSelf());
+  EXPECT_FALSE(content->ActiveSelf());
+
+  auto* field = prompt->FindChild("Field")->Get<engine::ui::RichTextField>();
+  auto* unlock = prompt->FindChild("Unlock")->Get<engine::ui::Button>();
+  field->SetText("wrong");
+  ASSERT_TRUE(menus.Press(*unlock));
+  EXPECT_FALSE(content->ActiveSelf());
+  field->SetText("mirk");
+  ASSERT_TRUE(menus.Press(*unlock));
+  EXPECT_TRUE(content->ActiveSelf());
+  EXPECT_FALSE(prompt->ActiveSelf());
+  auto* info = content->FindChild("Info")->Get<engine::ui::Text>();
+  EXPECT_EQ(info->GetText().rfind("Version : ", 0), 0u) << info->GetText();
+
+  // The level list: the default entry and one per section template of the tuning.
+  auto* levels = content->FindChild("Levels")->Get<engine::ui::Button>();
+  ASSERT_TRUE(menus.Press(*levels));
+  engine::SceneObject* list = panel->FindChild("Levels")->FindChild("List");
+  EXPECT_EQ(list->ChildCount(), 1 + static_cast<int>(session.Core().def->sections.size()));
+  // Closed and opened again: the old entries go at the end of the frame.
+  ASSERT_TRUE(
+      menus.Press(*panel->FindChild("Levels")->FindChild("Close")->Get<engine::ui::Button>()));
+  EXPECT_FALSE(list->Parent()->ActiveSelf());
+  ASSERT_TRUE(menus.Press(*levels));
+  session.GetRuntime().Frame();
+  EXPECT_EQ(list->ChildCount(), 1 + static_cast<int>(session.Core().def->sections.size()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Content checks of the locales, run by `puffball --validate`: a list that would show markers
 // in place of texts, keys that some locale of a list lacks, and texts with characters the UI
-// font atlas cannot draw (they would show as boxes).
+// font atlas cannot draw (they would show as boxes), and keys a scene's texts ask for that the
+// default locale lacks.
 
 #include <set>
 #include <string>
@@ -10,10 +11,15 @@
 #include <imgui.h>
 
 #include "engine/assets/ContentChecks.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/Utf8.h"
 #include "toolkit/localization/LocalesList.h"
+#include "toolkit/localization/LocalizationManager.h"
+#include "toolkit/localization/LocalizedText.h"
+#include "toolkit/ui/UIIncrementableCounter.h"
 
 namespace Varn::LumoToolkit::Localization {
 namespace {
@@ -85,6 +91,36 @@ void CheckLocaleGlyphs(const LocaleDef& locale, engine::CheckReport& report) {
 
 const bool kLocaleChecked = engine::ContentChecks::Add<LocaleDef>(CheckLocaleGlyphs);
 const bool kLocalesListChecked = engine::ContentChecks::Add<LocalesList>(CheckLocalesList);
+
+}  // namespace
+}  // namespace Varn::LumoToolkit::Localization
+
+namespace Varn::LumoToolkit::Localization {
+namespace {
+
+// A key a scene's text asks for must be in the default locale of the scene's manager; without
+// it the text shows "#key#" in every language.
+void CheckKey(const engine::Component& text, const std::string& key, const char* field,
+              engine::CheckReport& report) {
+  if (key.empty()) return;
+  const auto* manager = text.Owner().GetScene().FindFirst<LocalizationManager>(true);
+  if (!manager || !manager->localesList) return;
+  const auto& locales = manager->localesList->locales;
+  if (locales.empty() || !locales.front()) return;
+  if (!locales.front()->keys.ContainsKey(key))
+    report.Add(field,
+               fmt::format("no locale text for key '{}' in {}", key, LocaleName(*locales.front())));
+}
+
+const bool kLocalizedTextChecked = engine::ContentChecks::Add<LocalizedText>(
+    [](const LocalizedText& text, engine::CheckReport& report) {
+      CheckKey(text, text.key, "/key", report);
+    });
+
+const bool kCounterChecked = engine::ContentChecks::Add<UI::UIIncrementableCounter>(
+    [](const UI::UIIncrementableCounter& counter, engine::CheckReport& report) {
+      if (counter.localized) CheckKey(counter, counter.strFormat, "/strFormat", report);
+    });
 
 }  // namespace
 }  // namespace Varn::LumoToolkit::Localization

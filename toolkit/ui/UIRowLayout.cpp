@@ -14,7 +14,7 @@ void UIRowLayout::OnAfterFrame() {
     const auto* rect = child->Get<engine::ui::Rect>();
     // Objects marked for destruction go at the end of the frame: leave them out already.
     if (!rect || !child->ActiveSelf() || child->IsMarkedForDestruction()) continue;
-    width += rect->Size().x;
+    width += vertical ? rect->Size().y : rect->Size().x;
     ++count;
   }
   if (count == 0) return;
@@ -24,11 +24,12 @@ void UIRowLayout::OnAfterFrame() {
     engine::SceneObject* child = row.Child(i);
     auto* rect = child->Get<engine::ui::Rect>();
     if (!rect || !child->ActiveSelf() || child->IsMarkedForDestruction()) continue;
-    const float w = rect->Size().x;
+    const float w = vertical ? rect->Size().y : rect->Size().x;
     if (rect->AnchorMin() != engine::Vec2(0.5f) || rect->AnchorMax() != engine::Vec2(0.5f))
       rect->SetAnchors(engine::Vec2(0.5f), engine::Vec2(0.5f));
     if (rect->Pivot() != engine::Vec2(0.5f)) rect->SetPivot(engine::Vec2(0.5f));
-    const engine::Vec2 at(x + w * 0.5f, 0.0f);
+    const engine::Vec2 at =
+        vertical ? engine::Vec2(0.0f, -(x + w * 0.5f)) : engine::Vec2(x + w * 0.5f, 0.0f);
     if (rect->Offset() != at) rect->SetOffset(at);
     x += w + spacing;
   }
@@ -38,4 +39,5 @@ void UIRowLayout::OnAfterFrame() {
 
 ENGINE_FIELDS(Varn::LumoToolkit::UI::UIRowLayout, engine::Component) {
   t.Field("spacing", &Varn::LumoToolkit::UI::UIRowLayout::spacing);
+  t.Field("vertical", &Varn::LumoToolkit::UI::UIRowLayout::vertical);
 }

@@ -268,6 +268,17 @@ TEST(Locales, ValidationReportsBrokenLocaleContent) {
       {"a list without locales",
        {{"l/List.asset.json", R"({"type": "LocalesList", "locales": []})"}},
        "l/List.asset.json: /locales: no locale defined: every text would show #####\n"},
+      {"a scene text whose key no locale has",
+       {{"l/en.asset.json", en},
+        {"l/List.asset.json",
+         R"({"type": "LocalesList", "locales": [{"asset": "l/en.asset.json"}]})"},
+        {"s/Menu.scene.json", R"({"objects": [
+          {"id": 1, "name": "Localization", "components": [{"type": "LocalizationManager",
+            "localesList": {"asset": "l/List.asset.json"}}]},
+          {"id": 2, "name": "Label", "components": [{"type": "LocalizedText", "key": "a"},
+            {"type": "UIIncrementableCounter", "localized": true, "strFormat": "c"}]}]})"}},
+       "s/Menu.scene.json: /objects/1/components/1/strFormat: no locale text for key 'c' in "
+       "English (l/en.asset.json)\n"},
       {"a complete pair",
        {{"l/en.asset.json", en}, {"l/List.asset.json", R"({"type":
        "LocalesList", "locales": [{"asset": "l/en.asset.json"}]})"}},
