@@ -11,10 +11,10 @@ class Light final : public Component {
  public:
   Colour colour{1.0f, 0.96f, 0.88f, 1.0f};
   /// Multiplies the colour; 0 turns the light off.
-  float intensity = 1.1f;
+  float intensity = 0.95f;
   /// Ambient light on surfaces facing up and facing down (hemispheric ambient).
-  Colour ambientSky{0.62f, 0.70f, 0.85f, 1.0f};
-  Colour ambientGround{0.45f, 0.40f, 0.38f, 1.0f};
+  Colour ambientSky{0.56f, 0.63f, 0.78f, 1.0f};
+  Colour ambientGround{0.40f, 0.36f, 0.35f, 1.0f};
   /// How dark full shadow is, 0 none to 1 black.
   float shadowStrength = 0.65f;
   /// Metres from the camera that the shadow map covers.
