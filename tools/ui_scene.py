@@ -12,6 +12,8 @@ SCENE = ASSETS / "scenes" / "Game.scene.json"
 ROUNDED = {"asset": "builtin/ui/RoundedRect.asset.json"}
 SCREEN_ANIM = {"asset": "anim/Screen.animator.json"}
 MARKER_ANIM = {"asset": "anim/Marker.animator.json"}
+MIXER = {"asset": "audio/Mixer.asset.json"}
+SFX_OUT = {"mixer": MIXER, "group": "SFX"}
 CENTER = 4
 
 # Palette: soft sky panels, warm action colours, dark readable text.
@@ -195,8 +197,9 @@ def build_ui(app_id):
     comp["score"] = {"ref": core["children"][1]["id"]}
     comp["sectionsProgression"] = {"ref": core["children"][2]["id"]}
 
-    def outcome(name, cls, title_key, title_color, button_key, method, extra):
-        s = screen(name, {"type": cls}, [
+    def outcome(name, cls, title_key, title_color, button_key, method, clip, extra):
+        s = screen(name, {"type": cls, "showSfx": {"clip": {"asset": f"audio/{clip}.wav"},
+                                                   "group": SFX_OUT}}, [
             obj("Shade", [rect(stretch=True), {"type": "Image", "color": [0.1, 0.12, 0.2, 0.35],
                                                "hitTarget": False}]),
             label("Title", title_key, HEADLINE, (0.5, 1), (0, -430), (1000, 150), title_color),
@@ -219,9 +222,10 @@ def build_ui(app_id):
 
     best_mark = label("Best", "victory.best", BODY, (0.5, 0), (0, 60), (700, 80), GOLD)
     best_mark["active"] = False
-    over = outcome("GameOver", "UIGameOver", "gameover.title", WHITE, "gameover.retry", "Quit", [])
+    over = outcome("GameOver", "UIGameOver", "gameover.title", WHITE, "gameover.retry", "Quit", "Lose",
+                   [])
     win = outcome("Victory", "UIVictory", "victory.title", WHITE, "victory.continue", "Continue",
-                  [best_mark])
+                  "Win", [best_mark])
     win["components"][3]["best"] = {"ref": best_mark["id"]}
 
     # The HUD: the coin counter top right; the flying coins share its container, so a coin's
@@ -231,7 +235,9 @@ def build_ui(app_id):
                        "poppingCurrencyPrefab": {"asset": "templates/ui/Coin.template.json"},
                        "currencyTargetPos": {"ref": target_id}, "poppingCont": {"ref": flying_id},
                        "minPoppinCoinDT": 0.08, "maxPoppingCoinGroupDuration": 0.4,
-                       "maxPoppingCoinGroupDelta": [0.4, 0.4, 0.4]}], [
+                       "maxPoppingCoinGroupDelta": [0.4, 0.4, 0.4],
+                       "collectCoinDoneSFX": {"clip": {"asset": "audio/Coin.wav"},
+                                              "group": SFX_OUT}}], [
         obj("Flying", [rect(stretch=True)], [
             obj("CoinPanel", [rect((0.5, 0.5), (330, 770), (300, 100)),
                               {"type": "Image", "sprite": ROUNDED, "imageType": 1,
