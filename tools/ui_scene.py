@@ -88,15 +88,24 @@ def button(name, key, method_target, method, anchor, offset, box, color):
 
 
 def toggle(name, key, target, method, offset):
-    check = new_id()
+    """A switch: green while on; while off, greyed under a shade with its label struck
+    through."""
+    check, off = new_id(), new_id()
     return obj(name, [rect((0.5, 0), offset, (420, 120)),
                       {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": MUTED},
                       {"type": "Toggle", "isOn": True, "checkmark": {"ref": check},
-                       "onValueChanged": [{"target": {"ref": target}, "method": method}]}],
+                       "onValueChanged": [{"target": {"ref": target}, "method": method}]},
+                      {"type": "UIToggleOffGraphic", "offGraphic": {"ref": off}}],
                [obj("On", [rect(stretch=True),
                            {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": GOOD,
                             "hitTarget": False}], oid=check),
-                label("Label", key, BODY, box=(380, 90), color=WHITE)])
+                label("Label", key, BODY, box=(380, 90), color=WHITE),
+                obj("Off", [rect(stretch=True),
+                            {"type": "Image", "sprite": ROUNDED, "imageType": 1,
+                             "color": [0.16, 0.18, 0.28, 0.45], "hitTarget": False}],
+                    [obj("Strike", [rect((0.5, 0.5), (0, 0), (300, 6)),
+                                    {"type": "Image", "color": WHITE, "hitTarget": False}])],
+                    oid=off)])
 
 
 def screen(name, component, children):
