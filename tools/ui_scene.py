@@ -162,13 +162,17 @@ def build_ui(app_id):
         button("Play", "menu.play", main_id * 10, "StartGame", (0.5, 0), (0, 560), (640, 190), PLAY),
         toggle("Sound", "menu.sound", main_id * 10, "ToggleAudio", (-230, 330)),
         toggle("Vibration", "menu.vibration", main_id * 10, "ToggleVibrate", (230, 330)),
-        obj("Version", [rect((0.5, 0), (0, 150), (900, 60)), text(SMALL - 6, WHITE, bold=False),
-                        {"type": "TextWrapper"}]),
+        # Holding the version for two seconds opens the debug panel.
+        obj("Version", [rect((0.5, 0), (0, 150), (900, 60)),
+                        dict(text(SMALL - 6, WHITE, bold=False), hitTarget=True),
+                        {"type": "TextWrapper"},
+                        {"type": "UIHoldButton", "id": version * 10, "holdDuration": 2}]),
     ])
     # Fix up the ids the screen component points at.
     for child in main["children"]:
         if child["name"] == "Version":
             child["id"] = version
+            child["components"][3]["id"] = version * 10
         if child["name"] == "Sound":
             child["id"] = sound
         if child["name"] == "Vibration":
@@ -273,10 +277,10 @@ def build_ui(app_id):
                [hud, main, core, over, win], oid=ui_id)
 
 
-def debug_canvas(ui_group_id):
+def debug_canvas(ui_group_id, hold_id):
     """The hidden debug panel on a canvas of its own above the game's: a toggle in the top-left
-    corner that four quick taps open, a password prompt, then the debug controls and the list
-    of section templates."""
+    corner that four quick taps open (or a long press on the main menu's version), a password
+    prompt, then the debug controls and the list of section templates."""
     (canvas_id, toggle_id, panel_id, prompt_id, content_id, field_id, field_text, submit_id,
      info_id, levels_id, list_id) = (new_id() for _ in range(11))
     debug = canvas_id * 10
@@ -341,6 +345,7 @@ def debug_canvas(ui_group_id):
         {"type": "UIDebugToggle", "debugToggle": {"ref": toggle_id},
          "nonLockedPanel": {"ref": panel_id}, "lockedPanel": {"ref": content_id},
          "passwordPanel": {"ref": prompt_id}, "password": "mirk",
+         "holdUnlockButton": {"ref": hold_id},
          "passInput": {"ref": field_id}, "passSumbitButton": {"ref": submit_id}},
         {"type": "UIDebug", "id": debug, "infos": {"ref": info_id}, "ui": {"ref": ui_group_id},
          "searchResultList": {"ref": list_id}, "searchResultMenu": {"ref": levels_id * 10},
@@ -447,7 +452,10 @@ def main():
     ui = build_ui(app["id"])
     next(c for c in ui["children"] if c["name"] == "Victory").setdefault("children", []).extend(kept)
     scene["objects"].append(ui)
-    scene["objects"].append(debug_canvas(ui["id"] * 10))
+    menu = next(c for c in ui["children"] if c["name"] == "MainMenu")
+    version = next(c for c in menu["children"] if c["name"] == "Version")
+    hold = next(c for c in version["components"] if c["type"] == "UIHoldButton")
+    scene["objects"].append(debug_canvas(ui["id"] * 10, hold["id"]))
     SCENE.write_text(json.dumps(scene, indent=1, ensure_ascii=False) + "\n")
 
     marker_root = marker("SectionMarker")
