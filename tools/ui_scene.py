@@ -12,6 +12,7 @@ SCENE = ASSETS / "scenes" / "Game.scene.json"
 ROUNDED = {"asset": "builtin/ui/RoundedRect.asset.json"}
 SCREEN_ANIM = {"asset": "anim/Screen.animator.json"}
 MARKER_ANIM = {"asset": "anim/Marker.animator.json"}
+HAND_ANIM = {"asset": "anim/Hand.animator.json"}
 MIXER = {"asset": "audio/Mixer.asset.json"}
 SFX_OUT = {"mixer": MIXER, "group": "SFX"}
 CENTER = 4
@@ -353,6 +354,64 @@ def debug_canvas(ui_group_id, hold_id):
     ], [panel_obj, toggle_obj], oid=canvas_id)
 
 
+def touch_canvas():
+    """The hand shown at the finger when the tuning's showHumanHand asks for it (recorded
+    videos, tutorials): a pointing hand of rounded shapes on a canvas above everything,
+    touching nothing."""
+    # Ids of their own, so the other generated files keep theirs.
+    canvas_id, hand_id = 50001, 50002
+
+    ids = iter(range(50010, 50100))
+
+    def shape(name, anchor, pivot, offset, size, colour):
+        return obj(name, oid=next(ids), components=[rect(anchor, offset, size, pivot),
+                          {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": colour,
+                           "hitTarget": False}])
+
+    # Each part: an ink outline, then the white fill over it. The fingertip is the pivot.
+    layout = [("Finger", (0.3, 1), (0.5, 1), (0, 0), (50, 140)),
+              ("Thumb", (0, 0.45), (0, 0.5), (0, 0), (60, 44)),
+              ("Palm", (0.55, 0), (0.5, 0), (0, 0), (140, 140))]
+    parts = []
+    for name, anchor, pivot, offset, size in layout:
+        grown = (size[0] + 12, size[1] + 12)
+        # The grown edge keeps the part's centre.
+        edge_offset = (offset[0] + 12 * (pivot[0] - 0.5), offset[1] + 12 * (pivot[1] - 0.5))
+        parts.append(shape(name + "Edge", anchor, pivot, edge_offset, grown, INK))
+    for name, anchor, pivot, offset, size in layout:
+        parts.append(shape(name, anchor, pivot, offset, size, WHITE))
+    hand = obj("Hand", [rect((0, 0), (0, 0), (170, 250), (0.3, 1)),
+                        {"type": "Group", "alpha": 0, "interactable": False,
+                         "blocksInput": False},
+                        {"type": "Animator", "id": hand_id * 10, "controller": HAND_ANIM,
+                         "unscaledTime": True}], parts, oid=hand_id)
+    return obj("TouchUI", [
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "sortingOrder": 20},
+        {"type": "UIDisplayOnTouch", "CoreDef": {"asset": "tuning/Core.asset.json"},
+         "humanHandAnim": {"ref": hand_id * 10}}], [hand], oid=canvas_id)
+
+
+def hand_animator():
+    def look(alpha, size):
+        return [{"path": "", "property": "Group.alpha",
+                 "curve": {"keys": [{"time": 0, "value": alpha}]}}] + [
+                {"path": "", "property": "scale." + a,
+                 "curve": {"keys": [{"time": 0, "value": size}]}} for a in "xy"]
+    return {
+        "parameters": [{"name": "IsVisible", "kind": "bool"}],
+        "layers": [{"name": "Base", "defaultState": "Hidden", "states": [
+            {"name": "Hidden", "clip": "Hidden", "transitions": [
+                {"to": "Shown", "duration": 0.08, "conditions": [{"parameter": "IsVisible"}]}]},
+            {"name": "Shown", "clip": "Shown", "transitions": [
+                {"to": "Hidden", "duration": 0.15,
+                 "conditions": [{"parameter": "IsVisible", "op": "false"}]}]}]}],
+        "clips": [
+            {"name": "Hidden", "length": 1, "curves": look(0, 1.1)},
+            {"name": "Shown", "length": 1, "curves": look(0.95, 0.92)},
+        ],
+    }
+
+
 def debug_level_button():
     return {"id": 1, "name": "LevelButton", "components": [
         {"type": "Rect", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
@@ -445,7 +504,7 @@ def main():
     old_win = next((c for c in old_ui.get("children", []) if c["name"] == "Victory"), {})
     kept = [c for c in old_win.get("children", []) if c["name"] == "CoinsVideo"]
     scene["objects"] = [o for o in scene["objects"]
-                        if o["name"] not in ("UI", "DebugUI", "Localization")]
+                        if o["name"] not in ("UI", "DebugUI", "TouchUI", "Localization")]
     scene["objects"].insert(1, obj("Localization", [
         {"type": "LocalizationManager", "localesList": {"asset": "locales/Locales.asset.json"},
          "autoSetLang": True}]))
@@ -456,6 +515,7 @@ def main():
     version = next(c for c in menu["children"] if c["name"] == "Version")
     hold = next(c for c in version["components"] if c["type"] == "UIHoldButton")
     scene["objects"].append(debug_canvas(ui["id"] * 10, hold["id"]))
+    scene["objects"].append(touch_canvas())
     SCENE.write_text(json.dumps(scene, indent=1, ensure_ascii=False) + "\n")
 
     marker_root = marker("SectionMarker")
@@ -471,6 +531,8 @@ def main():
         json.dumps(screen_animator(), indent=1) + "\n")
     (ASSETS / "anim" / "Marker.animator.json").write_text(
         json.dumps(marker_animator(), indent=1) + "\n")
+    (ASSETS / "anim" / "Hand.animator.json").write_text(
+        json.dumps(hand_animator(), indent=1) + "\n")
 
 
 if __name__ == "__main__":
