@@ -8,6 +8,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SortingLayers.h"
 
 namespace engine {
 
@@ -82,6 +83,15 @@ const MeshBounds& SkinnedMesh::Bounds() const {
   return bounds_;
 }
 
+void SkinnedMesh::SetSortingLayerName(std::string name) {
+  sortingLayer_ = std::move(name);
+  sortingGeneration_ = 0;
+}
+
+int SkinnedMesh::SortingRank() const {
+  return SortingLayers::CachedRank(sortingLayer_, sortingRank_, sortingGeneration_, *this);
+}
+
 void SkinnedMesh::OnCreate() {
   Resolve();
 }
@@ -95,6 +105,7 @@ void SkinnedMesh::OnAfterLoad() {
   for (float& w : shapeWeights_) w = std::isfinite(w) ? std::clamp(w, 0.0f, 100.0f) : 0.0f;
   resolved_ = nullptr;
   boundsDirty_ = true;
+  sortingGeneration_ = 0;
 }
 
 }  // namespace engine
@@ -105,4 +116,6 @@ ENGINE_FIELDS(engine::SkinnedMesh, engine::Component) {
   t.Field("primitive", &SkinnedMesh::primitive_);
   t.Field("shapeWeights", &SkinnedMesh::shapeWeights_);
   t.Field("colour", &SkinnedMesh::colour_);
+  t.Field("sortingLayer", &SkinnedMesh::sortingLayer_);
+  t.Field("sortingOrder", &SkinnedMesh::sortingOrder_);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/anim/Mesh.h"
@@ -41,6 +42,15 @@ class SkinnedMesh final : public Component {
   Colour GetColour() const { return colour_; }
   void SetColour(Colour colour) { colour_ = colour; }
 
+  /// Name of the draw layer (see SortingLayers); an unknown name draws on "Default".
+  const std::string& SortingLayerName() const { return sortingLayer_; }
+  void SetSortingLayerName(std::string name);
+  /// Order within the layer: lower is drawn first.
+  int SortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  /// Rank of the draw layer, "Default"'s for an unknown name (warned about once).
+  int SortingRank() const;
+
   /// Bounds of the deformed mesh in the object's local space; recomputed after weights change.
   const MeshBounds& Bounds() const;
 
@@ -57,6 +67,10 @@ class SkinnedMesh final : public Component {
   MeshPrimitive primitive_;
   mutable std::vector<float> shapeWeights_;
   Colour colour_{1.0f};
+  std::string sortingLayer_ = "Default";
+  int sortingOrder_ = 0;
+  mutable int sortingRank_ = 0;
+  mutable unsigned sortingGeneration_ = 0;
 
   mutable std::shared_ptr<const Mesh> built_;
   mutable const Mesh* resolved_ = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentChecks.h"
 #include "engine/core/Log.h"
+#include "engine/core/SortingLayers.h"
 
 namespace engine {
 namespace {
@@ -18,6 +19,9 @@ const bool kChecked =
     ContentChecks::Add<ProjectSettings>([](const ProjectSettings& settings, CheckReport& report) {
       std::vector<std::string> faults;
       (void)settings.ToLayerSettings(&faults);
+      std::vector<std::string> sortingFaults;
+      (void)SortingLayers::Clean(settings.sortingLayers, &sortingFaults);
+      for (const std::string& fault : sortingFaults) faults.push_back("/sortingLayers" + fault);
       for (const std::string& fault : faults) {
         const auto colon = fault.find(": ");
         report.Add(fault.substr(0, colon), fault.substr(colon + 2));
@@ -61,8 +65,12 @@ bool ProjectSettings::ApplyFrom(AssetDatabase& database) {
   }
   std::vector<std::string> faults;
   const LayerSettings layerSettings = settings->ToLayerSettings(&faults);
+  std::vector<std::string> sortingFaults;
+  (void)SortingLayers::Clean(settings->sortingLayers, &sortingFaults);
+  for (const std::string& fault : sortingFaults) faults.push_back("/sortingLayers" + fault);
   for (const std::string& fault : faults) Log::Warning(std::string(kPath) + ": " + fault);
   Layers::Apply(layerSettings);
+  SortingLayers::Apply(settings->sortingLayers);
   return true;
 }
 
@@ -71,4 +79,5 @@ bool ProjectSettings::ApplyFrom(AssetDatabase& database) {
 ENGINE_FIELDS(engine::ProjectSettings, engine::Asset) {
   t.Field("layers", &engine::ProjectSettings::layers);
   t.Field("collisionMatrix", &engine::ProjectSettings::collisionMatrix);
+  t.Field("sortingLayers", &engine::ProjectSettings::sortingLayers);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/SortingLayers.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,15 @@ const Mesh& MeshView::GetMesh() const {
     builtFor_ = primitive;
   }
   return *built_;
+}
+
+void MeshView::SetSortingLayerName(std::string name) {
+  sortingLayer_ = std::move(name);
+  sortingGeneration_ = 0;
+}
+
+int MeshView::SortingRank() const {
+  return SortingLayers::CachedRank(sortingLayer_, sortingRank_, sortingGeneration_, *this);
 }
 
 std::span<MeshView* const> MeshView::Enabled() {
@@ -54,4 +64,6 @@ ENGINE_FIELDS(engine::MeshView, engine::Component) {
   t.Field("primitive", &MeshView::primitive);
   t.Field("material", &MeshView::material);
   t.Field("castShadows", &MeshView::castShadows);
+  t.Field("sortingLayer", &MeshView::sortingLayer_);
+  t.Field("sortingOrder", &MeshView::sortingOrder_);
 }

@@ -156,8 +156,8 @@ void Renderer::Gather() {
     instance.colour = Vec4(Linear(m.baseColour), 1.0f);
     const float flags = (m.unlit ? 1.0f : 0.0f) + (m.vertexColour ? 2.0f : 0.0f);
     instance.params = Vec4(0.0f, m.smoothness, m.rim, flags);
-    items_.push_back(
-        {&view->GetMesh(), static_cast<std::uint32_t>(instances_.size()), view->castShadows});
+    items_.push_back({view->SortingRank(), view->SortingOrder(), &view->GetMesh(),
+                      static_cast<std::uint32_t>(instances_.size()), view->castShadows});
     instances_.push_back(instance);
   }
   skinned_.clear();
@@ -172,15 +172,19 @@ void Renderer::Gather() {
     instance.colour.w = 1.0f;
     const float weight = weights.empty() ? 0.0f : std::clamp(weights[0], 0.0f, 100.0f) * 0.01f;
     instance.params = Vec4(weight, kCharacterSmoothness, kCharacterRim, 2.0f);
-    items_.push_back({&mesh, static_cast<std::uint32_t>(instances_.size()), true});
+    items_.push_back({skinned->SortingRank(), skinned->SortingOrder(), &mesh,
+                      static_cast<std::uint32_t>(instances_.size()), true});
     instances_.push_back(instance);
   }
 }
 
 void Renderer::BuildBatches() {
   const auto prepared = std::chrono::steady_clock::now();
-  // Casters first within each mesh, so the shadow pass draws a prefix of every batch.
+  // Drawing order is layer, then order, then mesh (one batch each); casters first within a
+  // batch, so the shadow pass draws a prefix of every batch.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
+    if (a.order != b.order) return a.order < b.order;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.castsShadow != b.castsShadow) return a.castsShadow;
     return a.instance < b.instance;
@@ -188,9 +192,13 @@ void Renderer::BuildBatches() {
   sorted_.clear();
   batches_.clear();
   for (std::size_t i = 0; i < items_.size();) {
-    const Mesh* mesh = items_[i].mesh;
+    const Item& head = items_[i];
+    const Mesh* mesh = head.mesh;
+    const int rank = head.layerRank, order = head.order;
     Batch batch{&GpuFor(*mesh), static_cast<int>(sorted_.size()), 0, 0};
-    for (; i < items_.size() && items_[i].mesh == mesh; ++i) {
+    for (; i < items_.size() && items_[i].mesh == mesh && items_[i].layerRank == rank &&
+           items_[i].order == order;
+         ++i) {
       sorted_.push_back(instances_[items_[i].instance]);
       ++batch.count;
       if (items_[i].castsShadow) ++batch.casters;
@@ -283,7 +291,8 @@ void Renderer::DrawMeshes(const Camera* camera, const Light* light, const Mat4& 
   const Camera& c = camera ? *camera : DefaultCamera();
   const Light& l = light ? *light : DefaultLight();
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
+  // Equal depth passes, so a later layer or order wins ties (a decal on a floor).
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
@@ -308,6 +317,7 @@ void Renderer::DrawMeshes(const Camera* camera, const Light* light, const Mat4& 
     ++frame_.drawCalls;
     frame_.instances += batch.count;
   }
+  glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
 }
 

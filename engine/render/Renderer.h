@@ -43,8 +43,11 @@ struct RenderStats {
 /// gradient, shadow-mapped meshes (instanced by mesh, blend shape 0 in the vertex shader),
 /// distance fog, then the authoring lines, 4× multisampled and resolved into the picture that
 /// screenshots read and the window shows; the UI's canvases and then the overlays (the
-/// inspector) draw onto the resolved picture. Needs a current OpenGL 3.3 context from Init on;
-/// without Init it draws nothing.
+/// inspector) draw onto the resolved picture. Meshes are drawn by draw layer rank, then sorting
+/// order within the layer (see SortingLayers), instanced within each (layer, order); the depth
+/// test passes on equal depth, so of two surfaces at the same depth the later-drawn (higher
+/// layer or order) shows, while nearer surfaces still hide farther ones whatever their layer. Needs
+/// a current OpenGL 3.3 context from Init on; without Init it draws nothing.
 class Renderer final : public RuntimeSystem {
  public:
   explicit Renderer(Runtime& runtime);
@@ -82,6 +85,8 @@ class Renderer final : public RuntimeSystem {
 
  private:
   struct Item {
+    int layerRank;
+    int order;
     const Mesh* mesh;
     std::uint32_t instance;
     bool castsShadow;
