@@ -8,6 +8,7 @@
 #include "engine/assets/Clone.h"
 #include "engine/assets/ContentChecks.h"
 #include "engine/core/Log.h"
+#include "engine/core/SortingLayers.h"
 #include "engine/physics/ProjectSettings.h"
 #include "tests/engine/physics/PhysicsTestHelpers.h"
 
@@ -61,10 +62,13 @@ TEST(PhysicsContent, TheProjectSettingsAssetNamesTheLayers) {
   EXPECT_EQ(Layers::Index("Enemy"), 8);
   EXPECT_EQ(Layers::Index("Player"), 9);
   EXPECT_EQ(Layers::DefaultQueryMask(), ~(1u << 1));
+  EXPECT_EQ(engine::SortingLayers::Rank("Background"), 0);
+  EXPECT_EQ(engine::SortingLayers::DefaultRank(), 1);
   std::vector<engine::Problem> problems;
   engine::ContentChecks::Run(database, problems);
   EXPECT_TRUE(problems.empty());
   Layers::Reset();
+  engine::SortingLayers::Reset();
 }
 
 TEST(PhysicsContent, SettingsFaultsFallBackToTheDefaults) {
