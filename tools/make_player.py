@@ -19,6 +19,12 @@ CONE, SPHERE = 2, 1  # particle emit shapes
 WORLD = 1            # particle simulation space
 GUN_CONTROLLER = "anim/Gun.animator.json"
 GUN_Z = 0.45
+MIXER = {"asset": "audio/Mixer.asset.json"}
+
+
+def sfx(clip):
+    """A sound effect record playing `clip` into the mixer's effects group."""
+    return {"clip": {"asset": f"audio/{clip}.wav"}, "group": {"mixer": MIXER, "group": "SFX"}}
 
 
 def gradient(*keys):
@@ -35,6 +41,7 @@ def gun(index, x, laser, alt, ids):
     gun_id, weapon, muzzle, beam, fx, glow, flash, sparks, animator = ids
     weapon_fields = {"type": "Weapon", "id": weapon, "shootPs": [] if laser else [{"ref": flash}],
                      "minShootPsDelay": 0.12, "hitPs": {"ref": sparks},
+                     "hitSfx": sfx("Hit"), "minHitSfxDelay": 0.12,
                      "Laser": {"ref": fx} if laser else None, "useLaser": laser,
                      "shootOrigin": {"ref": muzzle}, "alt": alt}
     if not laser:
@@ -49,7 +56,7 @@ def gun(index, x, laser, alt, ids):
                               "controller": {"asset": GUN_CONTROLLER}})
     muzzle_children = [
         {"id": beam, "name": "Laser", "components": [
-            {"type": "FX", "id": fx, "particlesArray": [{"ref": glow}]},
+            {"type": "FX", "id": fx, "particlesArray": [{"ref": glow}], "soundFx": sfx("Beam")},
             particles(id=glow, loop=True, rateOverTime=160, maxParticles=200,
                       startLifetime={"min": 0.18, "max": 0.24},
                       startSpeed={"min": 28, "max": 34}, startSize={"min": 0.05, "max": 0.09},

@@ -12,6 +12,9 @@ SCENE = ASSETS / "scenes" / "Game.scene.json"
 ROUNDED = {"asset": "builtin/ui/RoundedRect.asset.json"}
 SCREEN_ANIM = {"asset": "anim/Screen.animator.json"}
 MARKER_ANIM = {"asset": "anim/Marker.animator.json"}
+HAND_ANIM = {"asset": "anim/Hand.animator.json"}
+MIXER = {"asset": "audio/Mixer.asset.json"}
+SFX_OUT = {"mixer": MIXER, "group": "SFX"}
 CENTER = 4
 
 # Palette: soft sky panels, warm action colours, dark readable text.
@@ -86,15 +89,24 @@ def button(name, key, method_target, method, anchor, offset, box, color):
 
 
 def toggle(name, key, target, method, offset):
-    check = new_id()
+    """A switch: green while on; while off, greyed under a shade with its label struck
+    through."""
+    check, off = new_id(), new_id()
     return obj(name, [rect((0.5, 0), offset, (420, 120)),
                       {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": MUTED},
                       {"type": "Toggle", "isOn": True, "checkmark": {"ref": check},
-                       "onValueChanged": [{"target": {"ref": target}, "method": method}]}],
+                       "onValueChanged": [{"target": {"ref": target}, "method": method}]},
+                      {"type": "UIToggleOffGraphic", "offGraphic": {"ref": off}}],
                [obj("On", [rect(stretch=True),
                            {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": GOOD,
                             "hitTarget": False}], oid=check),
-                label("Label", key, BODY, box=(380, 90), color=WHITE)])
+                label("Label", key, BODY, box=(380, 90), color=WHITE),
+                obj("Off", [rect(stretch=True),
+                            {"type": "Image", "sprite": ROUNDED, "imageType": 1,
+                             "color": [0.16, 0.18, 0.28, 0.45], "hitTarget": False}],
+                    [obj("Strike", [rect((0.5, 0.5), (0, 0), (300, 6)),
+                                    {"type": "Image", "color": WHITE, "hitTarget": False}])],
+                    oid=off)])
 
 
 def screen(name, component, children):
@@ -151,13 +163,17 @@ def build_ui(app_id):
         button("Play", "menu.play", main_id * 10, "StartGame", (0.5, 0), (0, 560), (640, 190), PLAY),
         toggle("Sound", "menu.sound", main_id * 10, "ToggleAudio", (-230, 330)),
         toggle("Vibration", "menu.vibration", main_id * 10, "ToggleVibrate", (230, 330)),
-        obj("Version", [rect((0.5, 0), (0, 150), (900, 60)), text(SMALL - 6, WHITE, bold=False),
-                        {"type": "TextWrapper"}]),
+        # Holding the version for two seconds opens the debug panel.
+        obj("Version", [rect((0.5, 0), (0, 150), (900, 60)),
+                        dict(text(SMALL - 6, WHITE, bold=False), hitTarget=True),
+                        {"type": "TextWrapper"},
+                        {"type": "UIHoldButton", "id": version * 10, "holdDuration": 2}]),
     ])
     # Fix up the ids the screen component points at.
     for child in main["children"]:
         if child["name"] == "Version":
             child["id"] = version
+            child["components"][3]["id"] = version * 10
         if child["name"] == "Sound":
             child["id"] = sound
         if child["name"] == "Vibration":
@@ -195,8 +211,9 @@ def build_ui(app_id):
     comp["score"] = {"ref": core["children"][1]["id"]}
     comp["sectionsProgression"] = {"ref": core["children"][2]["id"]}
 
-    def outcome(name, cls, title_key, title_color, button_key, method, extra):
-        s = screen(name, {"type": cls}, [
+    def outcome(name, cls, title_key, title_color, button_key, method, clip, extra):
+        s = screen(name, {"type": cls, "showSfx": {"clip": {"asset": f"audio/{clip}.wav"},
+                                                   "group": SFX_OUT}}, [
             obj("Shade", [rect(stretch=True), {"type": "Image", "color": [0.1, 0.12, 0.2, 0.35],
                                                "hitTarget": False}]),
             label("Title", title_key, HEADLINE, (0.5, 1), (0, -430), (1000, 150), title_color),
@@ -219,9 +236,10 @@ def build_ui(app_id):
 
     best_mark = label("Best", "victory.best", BODY, (0.5, 0), (0, 60), (700, 80), GOLD)
     best_mark["active"] = False
-    over = outcome("GameOver", "UIGameOver", "gameover.title", WHITE, "gameover.retry", "Quit", [])
+    over = outcome("GameOver", "UIGameOver", "gameover.title", WHITE, "gameover.retry", "Quit", "Lose",
+                   [])
     win = outcome("Victory", "UIVictory", "victory.title", WHITE, "victory.continue", "Continue",
-                  [best_mark])
+                  "Win", [best_mark])
     win["components"][3]["best"] = {"ref": best_mark["id"]}
 
     # The HUD: the coin counter top right; the flying coins share its container, so a coin's
@@ -231,7 +249,9 @@ def build_ui(app_id):
                        "poppingCurrencyPrefab": {"asset": "templates/ui/Coin.template.json"},
                        "currencyTargetPos": {"ref": target_id}, "poppingCont": {"ref": flying_id},
                        "minPoppinCoinDT": 0.08, "maxPoppingCoinGroupDuration": 0.4,
-                       "maxPoppingCoinGroupDelta": [0.4, 0.4, 0.4]}], [
+                       "maxPoppingCoinGroupDelta": [0.4, 0.4, 0.4],
+                       "collectCoinDoneSFX": {"clip": {"asset": "audio/Coin.wav"},
+                                              "group": SFX_OUT}}], [
         obj("Flying", [rect(stretch=True)], [
             obj("CoinPanel", [rect((0.5, 0.5), (330, 770), (300, 100)),
                               {"type": "Image", "sprite": ROUNDED, "imageType": 1,
@@ -258,10 +278,10 @@ def build_ui(app_id):
                [hud, main, core, over, win], oid=ui_id)
 
 
-def debug_canvas(ui_group_id):
+def debug_canvas(ui_group_id, hold_id):
     """The hidden debug panel on a canvas of its own above the game's: a toggle in the top-left
-    corner that four quick taps open, a password prompt, then the debug controls and the list
-    of section templates."""
+    corner that four quick taps open (or a long press on the main menu's version), a password
+    prompt, then the debug controls and the list of section templates."""
     (canvas_id, toggle_id, panel_id, prompt_id, content_id, field_id, field_text, submit_id,
      info_id, levels_id, list_id) = (new_id() for _ in range(11))
     debug = canvas_id * 10
@@ -326,11 +346,70 @@ def debug_canvas(ui_group_id):
         {"type": "UIDebugToggle", "debugToggle": {"ref": toggle_id},
          "nonLockedPanel": {"ref": panel_id}, "lockedPanel": {"ref": content_id},
          "passwordPanel": {"ref": prompt_id}, "password": "mirk",
+         "holdUnlockButton": {"ref": hold_id},
          "passInput": {"ref": field_id}, "passSumbitButton": {"ref": submit_id}},
         {"type": "UIDebug", "id": debug, "infos": {"ref": info_id}, "ui": {"ref": ui_group_id},
          "searchResultList": {"ref": list_id}, "searchResultMenu": {"ref": levels_id * 10},
          "searchResultButtonPrefab": {"asset": "templates/ui/DebugLevelButton.template.json"}},
     ], [panel_obj, toggle_obj], oid=canvas_id)
+
+
+def touch_canvas():
+    """The hand shown at the finger when the tuning's showHumanHand asks for it (recorded
+    videos, tutorials): a pointing hand of rounded shapes on a canvas above everything,
+    touching nothing."""
+    # Ids of their own, so the other generated files keep theirs.
+    canvas_id, hand_id = 50001, 50002
+
+    ids = iter(range(50010, 50100))
+
+    def shape(name, anchor, pivot, offset, size, colour):
+        return obj(name, oid=next(ids), components=[rect(anchor, offset, size, pivot),
+                          {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": colour,
+                           "hitTarget": False}])
+
+    # Each part: an ink outline, then the white fill over it. The fingertip is the pivot.
+    layout = [("Finger", (0.3, 1), (0.5, 1), (0, 0), (50, 140)),
+              ("Thumb", (0, 0.45), (0, 0.5), (0, 0), (60, 44)),
+              ("Palm", (0.55, 0), (0.5, 0), (0, 0), (140, 140))]
+    parts = []
+    for name, anchor, pivot, offset, size in layout:
+        grown = (size[0] + 12, size[1] + 12)
+        # The grown edge keeps the part's centre.
+        edge_offset = (offset[0] + 12 * (pivot[0] - 0.5), offset[1] + 12 * (pivot[1] - 0.5))
+        parts.append(shape(name + "Edge", anchor, pivot, edge_offset, grown, INK))
+    for name, anchor, pivot, offset, size in layout:
+        parts.append(shape(name, anchor, pivot, offset, size, WHITE))
+    hand = obj("Hand", [rect((0, 0), (0, 0), (170, 250), (0.3, 1)),
+                        {"type": "Group", "alpha": 0, "interactable": False,
+                         "blocksInput": False},
+                        {"type": "Animator", "id": hand_id * 10, "controller": HAND_ANIM,
+                         "unscaledTime": True}], parts, oid=hand_id)
+    return obj("TouchUI", [
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "sortingOrder": 20},
+        {"type": "UIDisplayOnTouch", "CoreDef": {"asset": "tuning/Core.asset.json"},
+         "humanHandAnim": {"ref": hand_id * 10}}], [hand], oid=canvas_id)
+
+
+def hand_animator():
+    def look(alpha, size):
+        return [{"path": "", "property": "Group.alpha",
+                 "curve": {"keys": [{"time": 0, "value": alpha}]}}] + [
+                {"path": "", "property": "scale." + a,
+                 "curve": {"keys": [{"time": 0, "value": size}]}} for a in "xy"]
+    return {
+        "parameters": [{"name": "IsVisible", "kind": "bool"}],
+        "layers": [{"name": "Base", "defaultState": "Hidden", "states": [
+            {"name": "Hidden", "clip": "Hidden", "transitions": [
+                {"to": "Shown", "duration": 0.08, "conditions": [{"parameter": "IsVisible"}]}]},
+            {"name": "Shown", "clip": "Shown", "transitions": [
+                {"to": "Hidden", "duration": 0.15,
+                 "conditions": [{"parameter": "IsVisible", "op": "false"}]}]}]}],
+        "clips": [
+            {"name": "Hidden", "length": 1, "curves": look(0, 1.1)},
+            {"name": "Shown", "length": 1, "curves": look(0.95, 0.92)},
+        ],
+    }
 
 
 def debug_level_button():
@@ -425,14 +504,18 @@ def main():
     old_win = next((c for c in old_ui.get("children", []) if c["name"] == "Victory"), {})
     kept = [c for c in old_win.get("children", []) if c["name"] == "CoinsVideo"]
     scene["objects"] = [o for o in scene["objects"]
-                        if o["name"] not in ("UI", "DebugUI", "Localization")]
+                        if o["name"] not in ("UI", "DebugUI", "TouchUI", "Localization")]
     scene["objects"].insert(1, obj("Localization", [
         {"type": "LocalizationManager", "localesList": {"asset": "locales/Locales.asset.json"},
          "autoSetLang": True}]))
     ui = build_ui(app["id"])
     next(c for c in ui["children"] if c["name"] == "Victory").setdefault("children", []).extend(kept)
     scene["objects"].append(ui)
-    scene["objects"].append(debug_canvas(ui["id"] * 10))
+    menu = next(c for c in ui["children"] if c["name"] == "MainMenu")
+    version = next(c for c in menu["children"] if c["name"] == "Version")
+    hold = next(c for c in version["components"] if c["type"] == "UIHoldButton")
+    scene["objects"].append(debug_canvas(ui["id"] * 10, hold["id"]))
+    scene["objects"].append(touch_canvas())
     SCENE.write_text(json.dumps(scene, indent=1, ensure_ascii=False) + "\n")
 
     marker_root = marker("SectionMarker")
@@ -448,6 +531,8 @@ def main():
         json.dumps(screen_animator(), indent=1) + "\n")
     (ASSETS / "anim" / "Marker.animator.json").write_text(
         json.dumps(marker_animator(), indent=1) + "\n")
+    (ASSETS / "anim" / "Hand.animator.json").write_text(
+        json.dumps(hand_animator(), indent=1) + "\n")
 
 
 if __name__ == "__main__":

@@ -43,10 +43,13 @@ void Weapon::LaserFX(bool active) {
   if (!useLaser) return;
   Varn::LumoToolkit::FX* laser = Laser.TryGet();
   if (!laser) return;
-  if (active)
+  if (active) {
     laser->PlayParticles();
-  else
+    if (!laserActive) laser->soundFx.Play(&laser->GetTransform());
+  } else {
     laser->StopParticles();
+  }
+  laserActive = active;
 }
 
 HitTarget* Weapon::TargetOf(const engine::Hit& hit) {
@@ -71,6 +74,9 @@ void Weapon::Shoot() {
   HitTarget* target = TargetOf(*kept);
   if (!target) return;  // a wall or a prop blocks the beam
   if (engine::Particles* impact = hitPs.TryGet()) impact->EmitAt(kept->point);
+  // Shots come faster than a thump can be heard: the sound keeps its own pace.
+  if (lastShootTime - lastHitSfxTime >= minHitSfxDelay && hitSfx.Play(&GetTransform()))
+    lastHitSfxTime = lastShootTime;
   target->OnHit(1, false);
 }
 
@@ -105,6 +111,8 @@ ENGINE_FIELDS(Weapon, CoreBehaviour) {
   t.Field("shootPs", &Weapon::shootPs);
   t.Field("minShootPsDelay", &Weapon::minShootPsDelay);
   t.Field("hitPs", &Weapon::hitPs);
+  t.Field("hitSfx", &Weapon::hitSfx);
+  t.Field("minHitSfxDelay", &Weapon::minHitSfxDelay);
   t.Field("Laser", &Weapon::Laser);
   t.Field("useLaser", &Weapon::useLaser);
   t.Field("shootOrigin", &Weapon::shootOrigin);

@@ -8,6 +8,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Hit.h"
 #include "game/flow/CoreBehaviour.h"
+#include "toolkit/audio/SFX.h"
 
 namespace engine {
 class Animator;
@@ -40,7 +41,11 @@ class Weapon : public CoreBehaviour {
   float minShootPsDelay = 0.1f;
   /// Impact effect: one particle at the hit point per hit.
   engine::Ref<engine::Particles> hitPs;
-  /// The continuous beam effect.
+  /// Optional sound of a hit on a part, at most once per minHitSfxDelay.
+  Varn::LumoToolkit::SFX hitSfx;
+  /// Shortest time between two hit sounds, seconds.
+  float minHitSfxDelay = 0.1f;
+  /// The continuous beam effect; its sound plays once as each burst begins.
   engine::Ref<Varn::LumoToolkit::FX> Laser;
   /// True: a continuous laser and no muzzle flashes.
   bool useLaser = false;
@@ -79,4 +84,6 @@ class Weapon : public CoreBehaviour {
   std::array<engine::Hit, kMaxHits> hits{};
   bool firstShoot = true;
   int flashCount = 0;
+  bool laserActive = false;
+  float lastHitSfxTime = -1e9f;
 };

@@ -1,6 +1,7 @@
 #include "game/ui/UICoins.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
@@ -58,6 +59,7 @@ void UICoins::OnWinCurrency(int count, engine::Transform* from) {
                           engine::Random::Range(-m.z, m.z));
     nextPoppingCoinMinTime = now + delay + spacing;
   }
+  collectCoinSFX.Play(&GetTransform());
 }
 
 engine::Routine UICoins::PopCoin(float delay, engine::Transform* from, engine::Vec3 delta) {
@@ -76,6 +78,13 @@ engine::Routine UICoins::PopCoin(float delay, engine::Transform* from, engine::V
   if (auto* rect = coin->Get<engine::ui::Rect>()) AlignToWorldPosition(*rect, source + delta);
   coin->target = currencyTargetPos;
   coin->Owner().SetActive(true);
+  // For this landing only: a pooled coin taken again subscribes afresh.
+  auto landing = std::make_shared<engine::ListenerId>(0);
+  *landing =
+      coin->onMoveDone.Add([self = engine::Ref<UICoins>(this), coin = engine::Ref(coin), landing] {
+        if (coin) coin->onMoveDone.Remove(*landing);
+        if (self) self->collectCoinDoneSFX.Play(&self->GetTransform());
+      });
   coin->StartMove();
 }
 
@@ -87,4 +96,6 @@ ENGINE_FIELDS(UICoins, engine::Component) {
   t.Field("minPoppinCoinDT", &UICoins::minPoppinCoinDT);
   t.Field("maxPoppingCoinGroupDuration", &UICoins::maxPoppingCoinGroupDuration);
   t.Field("maxPoppingCoinGroupDelta", &UICoins::maxPoppingCoinGroupDelta);
+  t.Field("collectCoinSFX", &UICoins::collectCoinSFX);
+  t.Field("collectCoinDoneSFX", &UICoins::collectCoinDoneSFX);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Rect.h"
+#include "toolkit/audio/SFX.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
 #include "toolkit/ui/UIMoveToTarget.h"
 
@@ -18,6 +19,7 @@ class Transform;
 /// The coin counter of the HUD: counts to the saved coin total, and for every coin won in a
 /// run pops a pooled coin where the target was and flies it to the counter. Coins of one win
 /// are spread over at most `maxPoppingCoinGroupDuration`, and wins queue behind each other.
+/// A win sounds once, and each coin sounds again as it lands.
 class UICoins : public engine::Component {
   ENGINE_TYPE(UICoins)
 
@@ -37,6 +39,8 @@ class UICoins : public engine::Component {
   float minPoppinCoinDT = 0.0f;
   float maxPoppingCoinGroupDuration = 0.0f;
   engine::Vec3 maxPoppingCoinGroupDelta{0.0f};
+  Varn::LumoToolkit::SFX collectCoinSFX;
+  Varn::LumoToolkit::SFX collectCoinDoneSFX;
   engine::Ref<AppController> appController;
   double nextPoppingCoinMinTime = 0.0;
 };

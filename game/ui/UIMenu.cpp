@@ -4,7 +4,12 @@
 
 void UIMenu::Setup(AppController* controller) {
   appController = controller;
+  onShow.Add([self = engine::Ref<UIMenu>(this)](const std::string&) {
+    if (self) self->showSfx.Play(&self->GetTransform());
+  });
   OnSetup();
 }
 
-ENGINE_FIELDS(UIMenu, Varn::LumoToolkit::UI::UIMenuBase) {}
+ENGINE_FIELDS(UIMenu, Varn::LumoToolkit::UI::UIMenuBase) {
+  t.Field("showSfx", &UIMenu::showSfx);
+}

@@ -16,6 +16,8 @@ SFXInstance* SFX::Play(engine::Transform* parent) const {
   if (clip) source.SetSound(clip);
   if (group.mixer) source.SetOutput(group);
   instance->Owner().name = source.GetSound() ? "SFX_" + source.GetSound()->name : "SFX_noclip";
+  // The default object wakes only now, with its clip: its play-on-create finds the sound.
+  instance->Owner().SetActive(true);
   source.Play();
   return instance;
 }
@@ -37,7 +39,6 @@ SFXInstance* SFX::createDefaultInstance() {
   auto* instance = object->Add<SFXInstance>();
   instance->autoDestroyOnEnd = true;
   instance->audioSource = source;
-  object->SetActive(true);
   return instance;
 }
 

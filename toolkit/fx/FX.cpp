@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "toolkit/audio/SFXInstance.h"
 #include "toolkit/fx/FXCamAnimator.h"
 #include "toolkit/pooling/PoolsManager.h"
 
@@ -34,7 +35,7 @@ void FX::PlayNow() {
 void FX::PlayInternal() {
   if (engine::Animator* anim = animator.TryGet()) anim->SetTrigger("Play");
   PlayParticles();
-  // Sound effects join here once the sound effect records exist.
+  sfxInstance_ = soundFx.Play(&GetTransform());
   if (cameraTrigger.empty()) return;
   engine::Camera* camera = engine::Camera::Main();
   if (!camera) return;
@@ -58,6 +59,7 @@ void FX::StopParticles() {
 ENGINE_FIELDS(Varn::LumoToolkit::FX, engine::Component) {
   t.Field("animator", &Varn::LumoToolkit::FX::animator);
   t.Field("particlesArray", &Varn::LumoToolkit::FX::particlesArray);
+  t.Field("soundFx", &Varn::LumoToolkit::FX::soundFx);
   t.Field("cameraTrigger", &Varn::LumoToolkit::FX::cameraTrigger);
   t.Field("defaultSpawningCont", &Varn::LumoToolkit::FX::defaultSpawningCont);
   t.Field("particles", &Varn::LumoToolkit::FX::particles);

@@ -6,6 +6,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "toolkit/audio/SFX.h"
 
 namespace engine {
 class Animator;
@@ -15,7 +16,10 @@ class Transform;
 
 namespace Varn::LumoToolkit {
 
-/// A visual effect: an optional animator, particle systems and an optional camera trigger, played
+class SFXInstance;
+
+/// A visual effect: an optional animator, particle systems, an optional sound and an optional
+/// camera trigger, played
 /// together. Played as a template, it makes a pooled copy at a spawn point and starts it; placed
 /// in the scene (a weapon's beam), it can start and stop its particles directly.
 class FX : public engine::Component {
@@ -26,6 +30,8 @@ class FX : public engine::Component {
   engine::Ref<engine::Animator> animator;
   /// Particle systems started and stopped together.
   std::vector<engine::Ref<engine::Particles>> particlesArray;
+  /// Sound played under the effect with each play; nothing without a template or a clip.
+  SFX soundFx;
   /// Optional camera animator trigger; empty for none.
   std::string cameraTrigger;
   /// Spawn point when the caller gives none.
@@ -46,10 +52,15 @@ class FX : public engine::Component {
   void PlayParticles();
   /// Stops the particle systems.
   void StopParticles();
+  /// The sound of the last play (which may have ended and gone), or none.
+  const engine::Ref<SFXInstance>& SfxInstance() const { return sfxInstance_; }
 
  protected:
   /// Plays everything on this object.
   void PlayInternal();
+
+ private:
+  engine::Ref<SFXInstance> sfxInstance_;
 };
 
 }  // namespace Varn::LumoToolkit

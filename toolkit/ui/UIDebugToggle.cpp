@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/App.h"
+#include "toolkit/ui/UIHoldButton.h"
 
 namespace Varn::LumoToolkit::UI {
 
@@ -18,6 +19,10 @@ void UIDebugToggle::OnCreate() {
   if (passSumbitButton)
     passSumbitButton->onClick.Add([self = engine::Ref<UIDebugToggle>(this)] {
       if (self) self->SubmitPassword();
+    });
+  if (holdUnlockButton)
+    holdUnlockButton->onHold.Add([self = engine::Ref<UIDebugToggle>(this)] {
+      if (self) self->SetEnabled(true);
     });
   // The edited text the event passes is not used: the field's own text is read.
   if (passInput)
@@ -71,6 +76,7 @@ ENGINE_FIELDS(Varn::LumoToolkit::UI::UIDebugToggle, engine::Component) {
   t.Field("maxTryOpenDt", &UIDebugToggle::maxTryOpenDt);
   t.Field("passwordPanel", &UIDebugToggle::passwordPanel);
   t.Field("password", &UIDebugToggle::password);
+  t.Field("holdUnlockButton", &UIDebugToggle::holdUnlockButton);
   t.Field("passInput", &UIDebugToggle::passInput);
   t.Field("passSumbitButton", &UIDebugToggle::passSumbitButton);
   t.Field("forceUnlockHideToggle", &UIDebugToggle::forceUnlockHideToggle);

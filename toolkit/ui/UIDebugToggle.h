@@ -11,9 +11,12 @@
 
 namespace Varn::LumoToolkit::UI {
 
+class UIHoldButton;
+
 /// Opens and closes the debug panel behind an invisible toggle: while locked, a quick series
 /// of taps opens the password prompt, and the right password opens the protected content
-/// until the scene reloads. Outside the authoring environment the panel always starts locked.
+/// until the scene reloads. An optional hold button opens the panel too. Outside the authoring
+/// environment the panel always starts locked.
 class UIDebugToggle : public engine::Component {
   ENGINE_TYPE(UIDebugToggle)
 
@@ -46,6 +49,7 @@ class UIDebugToggle : public engine::Component {
   bool passwordLocked = true;
   /// The unlock password, a setting of the scene; empty never unlocks.
   std::string password;
+  engine::Ref<UIHoldButton> holdUnlockButton;
   engine::Ref<engine::ui::RichTextField> passInput;
   engine::Ref<engine::ui::Button> passSumbitButton;
   double lastTryOpenTime = 0.0;

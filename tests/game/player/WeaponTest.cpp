@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "engine/anim/Particles.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -134,6 +137,43 @@ TEST_F(WeaponTest, ALaserShowsWhileFiringAndEachHitLeavesASpark) {
   EXPECT_FALSE(glow->IsPlaying());
   EXPECT_EQ(weapon->FlashCount(), 0);  // a laser never flashes
   EXPECT_EQ(flash->ParticleCount(), 0);
+}
+
+TEST_F(WeaponTest, TheBeamSoundsOncePerBurstAndHitsSoundAtTheirOwnPace) {
+  engine::AudioSystem::SetNullDeviceDefault(true);
+  engine::AssetDatabase sounds{PUFFBALL_TEST_FIXTURES "/toolkit"};
+  const engine::Ref<engine::Sound> beep = sounds.Load<engine::Sound>("audio/Beep.wav");
+  Weapon* weapon = MakeWeapon();
+  auto* beam = engine::SceneObject::Create("Beam", &weapon->Owner());
+  auto* laser = beam->Add<Varn::LumoToolkit::FX>();
+  laser->soundFx.clip = beep;
+  weapon->Laser = laser;
+  weapon->useLaser = true;
+  weapon->hitSfx.clip = beep;
+  weapon->minHitSfxDelay = 4 * kStep;  // shots come every 3 steps: every other one sounds
+  Box(5, true);
+  std::set<int> heard;
+  const auto soundsUnder = [&](engine::SceneObject& parent) {
+    int fresh = 0;
+    for (int i = 0; i < parent.ChildCount(); ++i)
+      if (parent.Child(i)->name == "SFX_Beep" && heard.insert(parent.Child(i)->InstanceId()).second)
+        ++fresh;
+    return fresh;
+  };
+  runtime.Frame();
+  for (int burst = 0; burst < 2; ++burst) {
+    SCOPED_TRACE(burst);
+    hitTimes.clear();
+    weapon->SetIsShooting(true);
+    runtime.Frame();
+    EXPECT_EQ(soundsUnder(*beam), 1);
+    ASSERT_GE(hitTimes.size(), 4u);
+    EXPECT_EQ(soundsUnder(weapon->Owner()), static_cast<int>(hitTimes.size() + 1) / 2);
+    weapon->SetIsShooting(false);
+    runtime.Frame();
+    EXPECT_EQ(soundsUnder(*beam), 0);
+  }
+  engine::AudioSystem::SetNullDeviceDefault(false);
 }
 
 TEST_F(WeaponTest, AnAltWeaponFlashesHalfAnIntervalAfterTheNormalOne) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -73,12 +74,17 @@ TEST(SaveKill, KilledWhileSavingTheFileAlwaysHoldsTheLastFinishedSave) {
       SaveForever(folder.Path(), fds[1]);
     }
     ::close(fds[1]);
+    // The kill lands a random moment after the child's first finished save, so that a slow
+    // start (a loaded machine, sanitizers) still leaves saves to cut short.
+    std::int64_t first = -1;
+    while (::read(fds[0], &first, sizeof first) < 0 && errno == EINTR) {
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own, status " << status;
-    const std::int64_t reported = LastReported(fds[0]);
+    const std::int64_t reported = std::max(first, LastReported(fds[0]));
     ::close(fds[0]);
     if (reported > highest) highest = reported;
 

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Sound.h"
 #include "tests/game/ui/ScreensWorld.h"
+#include "toolkit/audio/SFX.h"
 
 namespace {
 
@@ -76,6 +80,38 @@ TEST_F(UICoinsTest, OneCoinPopsAfterWhatIsLeftOfTheQueue) {
   });
   runtime.Frame();
   EXPECT_EQ(PopsPerFrame(4), (std::vector<int>{1, 0, 1, 0}));
+}
+
+TEST_F(UICoinsTest, AWinSoundsOnceAndEachCoinAgainAsItLands) {
+  engine::AudioSystem::SetNullDeviceDefault(true);
+  engine::AssetDatabase sounds{PUFFBALL_TEST_FIXTURES "/toolkit"};
+  Load();
+  gametest::FieldOf<float>(*coins, "minPoppinCoinDT") = 0.25f;
+  for (const char* field : {"collectCoinSFX", "collectCoinDoneSFX"})
+    gametest::FieldOf<Varn::LumoToolkit::SFX>(*coins, field).clip =
+        sounds.Load<engine::Sound>("audio/Beep.wav");
+  mainMenu->StartGame();
+  // Sounds made under the coin counter so far, each counted once.
+  std::set<int> heard;
+  const auto count = [&] {
+    for (int i = 0; i < coins->Owner().ChildCount(); ++i)
+      if (coins->Owner().Child(i)->name == "SFX_Beep")
+        heard.insert(coins->Owner().Child(i)->InstanceId());
+    return static_cast<int>(heard.size());
+  };
+  DuringNextFrame([&] {
+    core->currenciesController.WinCurrency(2, nullptr);
+    core->currenciesController.WinCurrency(0, nullptr);  // no coin, still a sound
+  });
+  runtime.Frame();
+  EXPECT_EQ(count(), 2);
+  for (int f = 0; f < 12; ++f) {
+    runtime.Frame();
+    count();
+  }
+  EXPECT_EQ(flying->ChildCount(), 0);
+  EXPECT_EQ(count(), 4);
+  engine::AudioSystem::SetNullDeviceDefault(false);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST_F(SFXTest, AClipAloneMakesAFlatSoundGoneTheFrameAfterItEnds) {
   EXPECT_EQ(source.SpatialBlend(), 0.0f);
   EXPECT_EQ(source.Output().group, "SFX");
   EXPECT_TRUE(source.IsPlaying());
+  EXPECT_EQ(quiet.CountLevel(engine::LogLevel::Warning), 0) << "started only with its clip";
 
   // Beep lasts 0.5 s: it ends with the fifth frame of 0.1 s, and the sixth frame's check
   // removes it.

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Particles.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Sound.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "toolkit/audio/SFXInstance.h"
 
 namespace {
 
@@ -59,6 +64,32 @@ TEST_F(FXTest, ACopyPlaysAtItsSpawnerUnderItOrAnotherParent) {
   effect->cameraTrigger = "Shake";
   EXPECT_NE(effect->PlayInstance(), nullptr);
   FX::TryPlayInstance(nullptr);
+}
+
+TEST_F(FXTest, EachPlayMakesItsSoundUnderTheCopy) {
+  // Without a template or a clip nothing sounds and the instance stays none.
+  FX* mute = effect->PlayInstance();
+  EXPECT_FALSE(mute->SfxInstance().IsSet());
+  EXPECT_EQ(mute->Owner().ChildCount(), 0);
+
+  engine::AudioSystem::SetNullDeviceDefault(true);
+  engine::AssetDatabase db{PUFFBALL_TEST_FIXTURES "/toolkit"};
+  effect->soundFx.clip = db.Load<engine::Sound>("audio/Beep.wav");
+  ASSERT_TRUE(effect->soundFx.clip);
+  FX* copy = effect->PlayInstance(&spawn->GetTransform(), &other->GetTransform());
+  const engine::Ref<Varn::LumoToolkit::SFXInstance> sound = copy->SfxInstance();
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(sound->Owner().Parent(), &copy->Owner());
+  EXPECT_EQ(sound->Owner().name, "SFX_Beep");
+  EXPECT_TRUE(sound->audioSource->IsPlaying());
+  EXPECT_FALSE(effect->SfxInstance().IsSet()) << "the template itself plays nothing";
+
+  // Releasing the copy ends its sound; the copy still names the sound it made.
+  copy->Owner().SetActive(false);
+  runtime.Frame();
+  EXPECT_FALSE(sound);
+  EXPECT_TRUE(copy->SfxInstance().IsSet());
+  engine::AudioSystem::SetNullDeviceDefault(false);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
 #include "tests/toolkit/ui/FieldAccess.h"
+#include "toolkit/ui/UIHoldButton.h"
 
 namespace toolkit_tests {
 namespace {
@@ -28,6 +29,7 @@ struct PanelWorld {
   engine::ui::RichTextField* input = nullptr;
   engine::ui::Button* submit = nullptr;
   UIDebugToggle* toggle = nullptr;
+  Varn::LumoToolkit::UI::UIHoldButton* hold = nullptr;
 
   explicit PanelWorld(bool authoring = false) {
     engine::App::SetAuthoring(authoring);
@@ -44,6 +46,11 @@ struct PanelWorld {
     submitObject->Add<engine::ui::Image>();
     submit = submitObject->Add<engine::ui::Button>();
 
+    auto* holdObject = engine::SceneObject::Create("Hold", root);
+    holdObject->Add<engine::ui::Image>();
+    hold = holdObject->Add<Varn::LumoToolkit::UI::UIHoldButton>();
+    hold->holdDuration = 0.5f;
+
     auto* holder = engine::SceneObject::Create("Toggler", root);
     toggle = holder->Add<UIDebugToggle>();
     SetField(*toggle, "debugToggle", engine::Ref<engine::ui::Group>(toggleGroup));
@@ -53,6 +60,7 @@ struct PanelWorld {
     SetField(*toggle, "passInput", engine::Ref<engine::ui::RichTextField>(input));
     SetField(*toggle, "passSumbitButton", engine::Ref<engine::ui::Button>(submit));
     SetField(*toggle, "password", std::string("mirk"));
+    SetField(*toggle, "holdUnlockButton", engine::Ref<Varn::LumoToolkit::UI::UIHoldButton>(hold));
     root->SetActive(true);
     runtime.Frame();
   }
@@ -128,6 +136,29 @@ TEST(UIDebugToggle, AuthoringFollowsLockInEditorAndHideCanBeForced) {
   w.toggle->SetEnabled(false);
   EXPECT_EQ(w.toggleGroup->alpha, 0.0f);
   w.TapAfter(1);
+  EXPECT_EQ(w.State(), "content");
+}
+
+TEST(UIDebugToggle, HoldingTheHoldButtonOpensThePanel) {
+  PanelWorld w;
+  const engine::ui::PointerEvent press{};
+  // Released early: nothing. Held past its duration: the prompt while locked.
+  w.hold->OnPress(press);
+  w.runtime.RunFrames(5);
+  w.hold->OnRelease(press);
+  w.runtime.RunFrames(10);
+  EXPECT_EQ(w.State(), "closed");
+  w.hold->OnPress(press);
+  w.runtime.RunFrames(12);
+  EXPECT_EQ(w.State(), "password");
+
+  // Unlocked, the same hold opens the content.
+  w.input->SetText("mirk");
+  w.submit->Click();
+  w.toggle->SetEnabled(false);
+  w.hold->OnRelease(press);
+  w.hold->OnPress(press);
+  w.runtime.RunFrames(12);
   EXPECT_EQ(w.State(), "content");
 }
 
