@@ -38,10 +38,10 @@ def particles(**fields):
 
 
 def gun(index, x, laser, alt, ids):
-    gun_id, weapon, muzzle, beam, fx, glow, flash, sparks, animator = ids
+    gun_id, weapon, muzzle, beam, fx, glow, flash, sparks, animator, hit_sound = ids
     weapon_fields = {"type": "Weapon", "id": weapon, "shootPs": [] if laser else [{"ref": flash}],
                      "minShootPsDelay": 0.12, "hitPs": {"ref": sparks},
-                     "hitSfx": sfx("Hit"), "minHitSfxDelay": 0.12,
+                     "hitSound": {"ref": hit_sound}, "minHitSfxDelay": 0.12,
                      "Laser": {"ref": fx} if laser else None, "useLaser": laser,
                      "shootOrigin": {"ref": muzzle}, "alt": alt}
     if not laser:
@@ -81,7 +81,12 @@ def gun(index, x, laser, alt, ids):
     return {"id": gun_id, "name": f"Gun{index}", "layer": PLAYER_LAYER,
             "transform": {"position": [x, 1.32, GUN_Z]}, "components": components,
             "children": [{"id": muzzle, "name": "Muzzle", "transform": {"position": [0, 0, 0.24]},
-                          "children": muzzle_children}]}
+                          "children": muzzle_children},
+                         # One source restarted on each paced hit: a burst makes no new objects.
+                         {"name": "HitSound", "components": [
+                             {"type": "SoundSource", "id": hit_sound,
+                              "sound": {"asset": "audio/Hit.wav"},
+                              "output": {"mixer": MIXER, "group": "SFX"}}]}]}
 
 
 def player(guns):
@@ -134,7 +139,7 @@ def dumps(value):
 
 
 def ids(base):
-    return [base + k for k in range(9)]
+    return [base + k for k in range(10)]
 
 
 def main():

@@ -71,10 +71,12 @@ void Transform::Recompute() const {
                    Vec4(r[2] * localScale_.z, 0.0f), Vec4(localPosition_, 1.0f));
   if (const Transform* parent = Parent()) {
     world_ = parent->LocalToWorld() * local;
-    worldRotation_ = parent->Rotation() * localRotation_;
+    worldRotation_ = parent->worldRotation_ * localRotation_;
+    worldScale_ = parent->worldScale_ * localScale_;
   } else {
     world_ = local;
     worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
   }
   dirty_ = false;
 }
@@ -116,8 +118,10 @@ void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
 }
 
 Vec3 Transform::LossyScale() const {
-  if (const Transform* parent = Parent()) return parent->LossyScale() * localScale_;
-  return localScale_;
+  // Kept with the world matrix: the physics sync reads it for every moved body each step, and
+  // walking up the hierarchy for it showed in profiles.
+  if (dirty_) Recompute();
+  return worldScale_;
 }
 
 Vec3 Transform::Forward() const {

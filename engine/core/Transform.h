@@ -75,6 +75,7 @@ class Transform final : public Component {
   Vec3 localScale_{1.0f};
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_ = IdentityQuat();
+  mutable Vec3 worldScale_{1.0f};
   mutable bool dirty_ = true;
   std::uint64_t changeStamp_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Particles.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -75,8 +76,13 @@ void Weapon::Shoot() {
   if (!target) return;  // a wall or a prop blocks the beam
   if (engine::Particles* impact = hitPs.TryGet()) impact->EmitAt(kept->point);
   // Shots come faster than a thump can be heard: the sound keeps its own pace.
-  if (lastShootTime - lastHitSfxTime >= minHitSfxDelay && hitSfx.Play(&GetTransform()))
+  engine::SoundSource* sound = hitSound.TryGet();
+  if (sound && lastShootTime - lastHitSfxTime >= minHitSfxDelay) {
+    sound->Stop();
+    sound->Play();
     lastHitSfxTime = lastShootTime;
+    ++hitSoundCount;
+  }
   target->OnHit(1, false);
 }
 
@@ -111,7 +117,7 @@ ENGINE_FIELDS(Weapon, CoreBehaviour) {
   t.Field("shootPs", &Weapon::shootPs);
   t.Field("minShootPsDelay", &Weapon::minShootPsDelay);
   t.Field("hitPs", &Weapon::hitPs);
-  t.Field("hitSfx", &Weapon::hitSfx);
+  t.Field("hitSound", &Weapon::hitSound);
   t.Field("minHitSfxDelay", &Weapon::minHitSfxDelay);
   t.Field("Laser", &Weapon::Laser);
   t.Field("useLaser", &Weapon::useLaser);

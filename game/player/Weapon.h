@@ -8,9 +8,9 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Hit.h"
 #include "game/flow/CoreBehaviour.h"
-#include "toolkit/audio/SFX.h"
 
 namespace engine {
+class SoundSource;
 class Animator;
 class Particles;
 class PhysicsDebugDraw;
@@ -41,8 +41,9 @@ class Weapon : public CoreBehaviour {
   float minShootPsDelay = 0.1f;
   /// Impact effect: one particle at the hit point per hit.
   engine::Ref<engine::Particles> hitPs;
-  /// Optional sound of a hit on a part, at most once per minHitSfxDelay.
-  Varn::LumoToolkit::SFX hitSfx;
+  /// Optional sound of a hit on a part, restarted at most once per minHitSfxDelay. One source
+  /// of the weapon's own, so a burst of hits makes no new objects.
+  engine::Ref<engine::SoundSource> hitSound;
   /// Shortest time between two hit sounds, seconds.
   float minHitSfxDelay = 0.1f;
   /// The continuous beam effect; its sound plays once as each burst begins.
@@ -64,6 +65,8 @@ class Weapon : public CoreBehaviour {
 
   /// Muzzle flashes shown since creation (each emits from every muzzle effect).
   int FlashCount() const { return flashCount; }
+  /// Hit sounds started since creation.
+  int HitSoundCount() const { return hitSoundCount; }
 
   /// Authoring mode, weapon selected: the red line the beam follows.
   void DrawSelected(engine::PhysicsDebugDraw& draw) const;
@@ -84,6 +87,7 @@ class Weapon : public CoreBehaviour {
   std::array<engine::Hit, kMaxHits> hits{};
   bool firstShoot = true;
   int flashCount = 0;
+  int hitSoundCount = 0;
   bool laserActive = false;
   float lastHitSfxTime = -1e9f;
 };

@@ -8,6 +8,7 @@
 #include "engine/anim/Particles.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Sound.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -149,7 +150,10 @@ TEST_F(WeaponTest, TheBeamSoundsOncePerBurstAndHitsSoundAtTheirOwnPace) {
   laser->soundFx.clip = beep;
   weapon->Laser = laser;
   weapon->useLaser = true;
-  weapon->hitSfx.clip = beep;
+  auto* hitSound =
+      engine::SceneObject::Create("HitSound", &weapon->Owner())->Add<engine::SoundSource>();
+  hitSound->SetSound(beep);
+  weapon->hitSound = hitSound;
   weapon->minHitSfxDelay = 4 * kStep;  // shots come every 3 steps: every other one sounds
   Box(5, true);
   std::set<int> heard;
@@ -164,11 +168,14 @@ TEST_F(WeaponTest, TheBeamSoundsOncePerBurstAndHitsSoundAtTheirOwnPace) {
   for (int burst = 0; burst < 2; ++burst) {
     SCOPED_TRACE(burst);
     hitTimes.clear();
+    const int hitSoundsBefore = weapon->HitSoundCount();
     weapon->SetIsShooting(true);
     runtime.Frame();
     EXPECT_EQ(soundsUnder(*beam), 1);
     ASSERT_GE(hitTimes.size(), 4u);
-    EXPECT_EQ(soundsUnder(weapon->Owner()), static_cast<int>(hitTimes.size() + 1) / 2);
+    EXPECT_EQ(weapon->HitSoundCount() - hitSoundsBefore, static_cast<int>(hitTimes.size() + 1) / 2);
+    EXPECT_TRUE(hitSound->IsPlaying());
+    EXPECT_EQ(soundsUnder(weapon->Owner()), 0);  // hits make no sound objects of their own
     weapon->SetIsShooting(false);
     runtime.Frame();
     EXPECT_EQ(soundsUnder(*beam), 0);
