@@ -53,7 +53,7 @@ std::vector<std::string> SortingLayers::Clean(const std::vector<std::string>& na
   }
   if (std::find(clean.begin(), clean.end(), kDefault) == clean.end()) {
     if (faults && !names.empty())
-      faults->push_back(fmt::format("/: no sorting layer \"{}\"; it is drawn first", kDefault));
+      faults->push_back(fmt::format(": no sorting layer \"{}\"; it is drawn first", kDefault));
     clean.insert(clean.begin(), kDefault);
   }
   return clean;

@@ -24,8 +24,8 @@ class SortingLayers {
   static const std::vector<std::string>& Names();
 
   /// The layer list `names` gives, and what is wrong with it appended to `faults` as
-  /// "/index: what is wrong": empty and repeated names are dropped, and "Default" goes first
-  /// when missing.
+  /// "/index: what is wrong" (": what is wrong" for the list as a whole): empty and repeated names
+  /// are dropped, and "Default" goes first when missing.
   static std::vector<std::string> Clean(const std::vector<std::string>& names,
                                         std::vector<std::string>* faults = nullptr);
   /// Replaces the list with Clean(names); cached ranks look again.

@@ -14,14 +14,18 @@ void Fault(std::vector<std::string>* faults, std::string text) {
   if (faults) faults->push_back(std::move(text));
 }
 
+void AddSortingFaults(const ProjectSettings& settings, std::vector<std::string>& faults) {
+  std::vector<std::string> sorting;
+  (void)SortingLayers::Clean(settings.sortingLayers, &sorting);
+  for (const std::string& fault : sorting) faults.push_back("/sortingLayers" + fault);
+}
+
 // Validation (`--validate`) reports the same faults that applying the settings falls back on.
 const bool kChecked =
     ContentChecks::Add<ProjectSettings>([](const ProjectSettings& settings, CheckReport& report) {
       std::vector<std::string> faults;
       (void)settings.ToLayerSettings(&faults);
-      std::vector<std::string> sortingFaults;
-      (void)SortingLayers::Clean(settings.sortingLayers, &sortingFaults);
-      for (const std::string& fault : sortingFaults) faults.push_back("/sortingLayers" + fault);
+      AddSortingFaults(settings, faults);
       for (const std::string& fault : faults) {
         const auto colon = fault.find(": ");
         report.Add(fault.substr(0, colon), fault.substr(colon + 2));
@@ -65,9 +69,7 @@ bool ProjectSettings::ApplyFrom(AssetDatabase& database) {
   }
   std::vector<std::string> faults;
   const LayerSettings layerSettings = settings->ToLayerSettings(&faults);
-  std::vector<std::string> sortingFaults;
-  (void)SortingLayers::Clean(settings->sortingLayers, &sortingFaults);
-  for (const std::string& fault : sortingFaults) faults.push_back("/sortingLayers" + fault);
+  AddSortingFaults(*settings, faults);
   for (const std::string& fault : faults) Log::Warning(std::string(kPath) + ": " + fault);
   Layers::Apply(layerSettings);
   SortingLayers::Apply(settings->sortingLayers);
