@@ -1,8 +1,5 @@
 #include "engine/platform/Preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -14,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
+#include "engine/platform/DataFiles.h"
 
 namespace engine {
 namespace {
@@ -22,27 +20,6 @@ using Json = nlohmann::ordered_json;
 
 std::string ErrnoText() {
   return std::strerror(errno);
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Makes a finished rename survive a power cut; failing here loses nothing already written.
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 // The double whose shortest form is the float's shortest form: the file shows 0.1, not
@@ -100,17 +77,15 @@ void Preferences::Load() {
 }
 
 void Preferences::SetBrokenAside(const std::string& why) {
-  std::filesystem::path broken = file_;
-  broken += ".broken";
-  std::error_code error;
-  std::filesystem::rename(file_, broken, error);
-  if (error) {
+  std::string error;
+  const auto broken = DataFiles::KeepAside(file_, 1, error);
+  if (!broken) {
     Log::Error("The preferences file " + file_.string() + " is malformed (" + why +
-               ") and could not be kept aside (" + error.message() + "); starting empty");
+               ") and could not be kept aside (" + error + "); starting empty");
     return;
   }
   Log::Error("The preferences file " + file_.string() + " is malformed (" + why + "); kept as " +
-             broken.string() + ", starting empty");
+             broken->string() + ", starting empty");
 }
 
 int Preferences::GetInt(std::string_view key, int fallback) {
@@ -174,23 +149,11 @@ void Preferences::DeleteAll() {
 bool Preferences::Save() {
   // Invalid UTF-8 in a string is replaced rather than thrown: the rest of the store still saves.
   const std::string text = Values().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-  std::filesystem::path folder = file_.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string temp = (folder / (file_.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    Log::Error("Cannot save the preferences to " + file_.string() + ": " + ErrnoText());
+  std::string error;
+  if (!DataFiles::WriteAtomically(file_, text, error)) {
+    Log::Error("Cannot save the preferences to " + file_.string() + ": " + error);
     return false;
   }
-  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-  const std::string writeError = written ? std::string() : ErrnoText();
-  if (::close(fd) != 0 || !written || ::rename(temp.c_str(), file_.c_str()) != 0) {
-    Log::Error("Cannot save the preferences to " + file_.string() + ": " +
-               (writeError.empty() ? ErrnoText() : writeError));
-    ::unlink(temp.c_str());
-    return false;
-  }
-  SyncFolder(folder);
   dirty_ = false;
   return true;
 }
