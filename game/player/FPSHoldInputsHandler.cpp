@@ -1,7 +1,5 @@
 #include "game/player/FPSHoldInputsHandler.h"
 
-#include <stdexcept>
-
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
@@ -25,7 +23,7 @@ void FPSHoldInputsHandler::InputUp() {
 }
 
 void FPSHoldInputsHandler::InputCancel() {
-  throw std::logic_error("FPSHoldInputsHandler does not support InputCancel");
+  isDown = false;
 }
 
 void FPSHoldInputsHandler::SetActive(bool active) {

@@ -24,7 +24,7 @@ class FPSHoldInputsHandler : public engine::Component, public IInputsListener {
   void InputDown(engine::Vec3 screenPosition) override;
   void InputMove(engine::Vec3 screenPosition) override;
   void InputUp() override;
-  /// Not supported: throws std::logic_error.
+  /// The system took the touch away: the hold ends as with a lift.
   void InputCancel() override;
 
   /// Switches aiming on or off; switching on in the middle of a drag re-anchors it so the aim

@@ -42,11 +42,19 @@ bool InputController::TouchUp() const {
   return InPhase(GetRuntime(), engine::TouchPhase::ENDED);
 }
 
+bool InputController::TouchCanceled() const {
+  const engine::Touch* touch = FirstTouch(GetRuntime());
+  return touch && touch->phase == engine::TouchPhase::CANCELED;
+}
+
 void InputController::OnFrame() {
   const engine::Vec2 pos = GetTouchPos();
   const engine::Vec3 screen(pos.x, pos.y, 0.0f);
   if (!Varn::LumoToolkit::UIUtils::IsInputBlocked(pos) && TouchDown()) {
-    if (IInputsListener* listener = core->GetCurrentInputsListener()) listener->InputDown(screen);
+    IInputsListener* listener = core->GetCurrentInputsListener();
+    if (listener) listener->InputDown(screen);
+    holder = listener;
+    holderObject = dynamic_cast<engine::Object*>(listener);
     downValid = true;
     return;
   }
@@ -54,9 +62,25 @@ void InputController::OnFrame() {
   if (TouchHold()) {
     if (IInputsListener* listener = core->GetCurrentInputsListener()) listener->InputMove(screen);
   } else if (TouchUp()) {
-    downValid = false;
-    if (IInputsListener* listener = core->GetCurrentInputsListener()) listener->InputUp();
+    EndTouch(&IInputsListener::InputUp);
+  } else if (TouchCanceled()) {
+    EndTouch(&IInputsListener::InputCancel);
   }
+}
+
+void InputController::OnAppFocused(bool focused) {
+  // The finger's end may never arrive once the app is in the background.
+  if (!focused && downValid) EndTouch(&IInputsListener::InputCancel);
+}
+
+void InputController::EndTouch(EndCall end) {
+  downValid = false;
+  IInputsListener* current = core->GetCurrentInputsListener();
+  IInputsListener* took = holderObject ? holder : nullptr;
+  holder = nullptr;
+  holderObject = nullptr;
+  if (current) (current->*end)();
+  if (took && took != current) (took->*end)();
 }
 
 ENGINE_FIELDS(InputController, engine::Component) {

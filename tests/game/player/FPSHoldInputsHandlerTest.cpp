@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -59,10 +57,14 @@ TEST_F(FPSHoldInputsHandlerTest, SwitchingOnMidDragReanchorsAtTheCurrentAim) {
   EXPECT_TRUE(Near(handler->TargetRotation(), Vec3(0, 91.5f, 0)));
 }
 
-TEST_F(FPSHoldInputsHandlerTest, SetActiveTakesTheCurrentRotationAndCancelIsUnsupported) {
+TEST_F(FPSHoldInputsHandlerTest, SetActiveTakesTheCurrentRotationAndACancelEndsTheHold) {
   handler->SetActive(false);
   EXPECT_TRUE(Near(handler->TargetRotation(), Vec3(10, 20, 0)));
-  EXPECT_THROW(handler->InputCancel(), std::logic_error);
+  handler->InputDown({0, 0, 0});
+  handler->InputMove({96, 0, 0});
+  handler->InputCancel();
+  EXPECT_FALSE(handler->IsDown());
+  EXPECT_TRUE(Near(handler->TargetRotation(), Vec3(10, 21.5f, 0)));
 }
 
 }  // namespace
