@@ -57,7 +57,8 @@ void PointerInput::HitAll(Vec2 screenPoint, std::vector<Visual*>& out) {
   const auto drawn = runtime_.System<Canvases>().Collect();
   for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
     Visual* visual = it->visual;
-    if (!visual->hitTarget || !it->groups.blocksInput) continue;
+    if (!visual->hitTarget) continue;
+    if (!it->groups.blocksInput && !dynamic_cast<const UnfilteredHitTarget*>(visual)) continue;
     if (visual->HitTest(screenPoint)) out.push_back(visual);
   }
 }

@@ -14,6 +14,14 @@ namespace engine::ui {
 
 class Visual;
 
+/// A visual that also derives from this is hit wherever its own hit test says, whatever the
+/// filters on it and its parents (a group that lets input through): a touch area that must
+/// catch touches under any group. Its own hit-target flag still counts.
+class UnfilteredHitTarget {
+ public:
+  virtual ~UnfilteredHitTarget() = default;
+};
+
 /// The UI's event system. Every frame, right after input is read and before any component
 /// runs, it follows each touch (finger 0 and the others): hit tests, and sends press,
 /// release, click, drag and enter / exit to the handler interfaces (PointerEvent.h) on the
@@ -25,8 +33,8 @@ class PointerInput final : public RuntimeSystem {
 
   /// The visuals under `screenPoint` (pixels), topmost first: canvases by sorting order,
   /// then later in the hierarchy on top. Visuals without the hit-target flag, inactive ones
-  /// and those below a group that lets input through are left out; alpha plays no part. The
-  /// span lives until the next call.
+  /// and those below a group that lets input through (unless they are UnfilteredHitTargets)
+  /// are left out; alpha plays no part. The span lives until the next call.
   std::span<Visual* const> HitAll(Vec2 screenPoint);
   /// The same, appended to `out`.
   void HitAll(Vec2 screenPoint, std::vector<Visual*>& out);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/Visual.h"
 
 namespace Varn::LumoToolkit::UI {
 
-/// An invisible touch area: takes every hit inside its rectangle (the plain hit test, no
-/// filters) and draws nothing.
-class UITouchable : public engine::ui::Visual {
+/// An invisible touch area: takes every hit inside its rectangle, whatever the filters on it and
+/// its parents say (a group that lets input through does not hide it), and draws nothing.
+class UITouchable : public engine::ui::Visual, public engine::ui::UnfilteredHitTarget {
  protected:
   void Populate(engine::ui::Mesh& mesh, engine::Colour color) override;
 };

@@ -36,6 +36,11 @@ struct Recorder final : engine::Component,
   void OnPointerExit(const engine::ui::PointerEvent&) override { calls.push_back("exit"); }
 };
 
+// A visual that draws nothing and is hit whatever its groups say.
+struct TouchArea final : engine::ui::Visual, engine::ui::UnfilteredHitTarget {
+  void Populate(engine::ui::Mesh& mesh, engine::Colour) override { mesh.Clear(); }
+};
+
 struct PointerWorld : uitest::UiWorld {
   PointerWorld()
       : input(runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>()),
@@ -177,4 +182,22 @@ TEST(PointerInput, DragsGoToTheNearestHandlerAboveTheHitVisual) {
   world.input.Drag(world.input.NextFrame(), centre, centre + Vec2(5, 0), 1);  // under the threshold
   world.runtime.RunFrames(4);
   EXPECT_EQ(recorder->calls, (Names{"enter", "press", "release", "click", "exit"}));
+}
+
+TEST(PointerInput, AnUnfilteredVisualTakesTouchesUnderAGroupThatLetsInputThrough) {
+  PointerWorld world;
+  auto* panel = world.AddImage("panel", Vec2(0), Vec2(600));
+  panel->Owner().Add<engine::ui::Group>()->blocksInput = false;
+  auto* area = world.AddRect("area", Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(200),
+                             &panel->Owner());
+  area->Owner().Add<TouchArea>();
+  auto* recorder = area->Owner().Add<Recorder>();
+  world.AddImage("picture", Vec2(0), Vec2(100), &panel->Owner());
+
+  EXPECT_EQ(world.Names(Vec2(0)), (Names{"area"}));
+  EXPECT_EQ(world.Names(Vec2(250, 0)), (Names{}));
+  world.Tap(Vec2(0));
+  EXPECT_EQ(recorder->calls, (Names{"enter", "press", "release", "click", "exit"}));
+  area->Owner().Get<TouchArea>()->hitTarget = false;  // its own flag still counts
+  EXPECT_EQ(world.Names(Vec2(0)), (Names{}));
 }

@@ -10,12 +10,15 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Group.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Toggle.h"
 #include "toolkit/ui/UIHoldButton.h"
 #include "toolkit/ui/UIInputBlocker.h"
+#include "toolkit/ui/UINonDrawingGraphic.h"
 #include "toolkit/ui/UIToggleOffGraphic.h"
+#include "toolkit/ui/UITouchable.h"
 
 namespace {
 
@@ -75,6 +78,38 @@ TEST_F(UIUtilsTest, OnlyButtonsAndBlockersOnTheHitObjectItselfBlockInput) {
       {"a picture whose parent is a button", Vec2(540, 1560), false},
       {"a plain image", Vec2(540, 360), false},
       {"nothing", Vec2(540, 960), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UIUtils::IsInputBlocked(c.at), c.blocked) << c.what;
+}
+
+// A touchable catches touches even where its groups let input through; a non-drawing graphic
+// is hit like any other visual.
+TEST_F(UIUtilsTest, ATouchableIsHitWhateverItsGroupsSay) {
+  using Varn::LumoToolkit::UIInputBlocker;
+  using Varn::LumoToolkit::UINonDrawingGraphic;
+  using Varn::LumoToolkit::UI::UITouchable;
+  auto* passThrough = Box("PassThrough", Vec2(0), Vec2(1080, 400), false);
+  passThrough->Add<engine::ui::Group>()->blocksInput = false;
+  Box("Touchable", Vec2(-300, 0), Vec2(200), false, passThrough)->Add<UITouchable>();
+  Box("NonDrawing", Vec2(300, 0), Vec2(200), false, passThrough)->Add<UINonDrawingGraphic>();
+  auto* own = Box("OwnGroup", Vec2(0, 600), Vec2(200), false);
+  own->Add<UITouchable>();
+  own->Add<engine::ui::Group>()->blocksInput = false;
+  auto* off = Box("NoHits", Vec2(0, -600), Vec2(200), false);
+  off->Add<UITouchable>()->hitTarget = false;
+  for (engine::SceneObject* object : {passThrough->Child(0), passThrough->Child(1), own, off})
+    object->Add<UIInputBlocker>();
+  runtime.Frame();
+  struct Case {
+    const char* what;
+    Vec2 at;  // screen pixels
+    bool blocked;
+  };
+  const Case cases[] = {
+      {"a touchable below a group that lets input through", Vec2(240, 960), true},
+      {"a touchable whose own group lets input through", Vec2(540, 1560), true},
+      {"a non-drawing graphic below a group that lets input through", Vec2(840, 960), false},
+      {"a touchable that is no hit target", Vec2(540, 360), false},
   };
   for (const Case& c : cases) EXPECT_EQ(UIUtils::IsInputBlocked(c.at), c.blocked) << c.what;
 }
