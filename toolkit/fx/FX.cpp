@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Particles.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -14,6 +15,14 @@ namespace Varn::LumoToolkit {
 FX* FX::PlayInstance(engine::Transform* spawnerObj, engine::Transform* otherParent) {
   engine::Transform* spawner = spawnerObj ? spawnerObj : defaultSpawningCont.TryGet();
   const bool ownParent = otherParent != nullptr;
+  if (ownParent && !spawner) {
+    // The copy would go under the other parent with nowhere to be placed.
+    engine::Log::Warning(
+        "FX.PlayInstance: another parent was given but no spawner and no default spawning "
+        "container to place the copy at; nothing is played",
+        this);
+    return nullptr;
+  }
   engine::Transform* parent = ownParent ? otherParent : spawner;
   FX* copy = Pooling::PoolsManager::InstantiatePrefab(this, parent);
   if (!copy) return nullptr;

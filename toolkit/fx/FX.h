@@ -19,9 +19,9 @@ namespace Varn::LumoToolkit {
 class SFXInstance;
 
 /// A visual effect: an optional animator, particle systems, an optional sound and an optional
-/// camera trigger, played
-/// together. Played as a template, it makes a pooled copy at a spawn point and starts it; placed
-/// in the scene (a weapon's beam), it can start and stop its particles directly.
+/// camera trigger, played together. Played as a template, it makes a pooled copy at a spawn point
+/// and starts it; placed in the scene (a weapon's beam), it can start and stop its particles
+/// directly.
 class FX : public engine::Component {
   ENGINE_TYPE(FX)
 
@@ -40,7 +40,8 @@ class FX : public engine::Component {
   engine::Ref<engine::Particles> particles;
 
   /// Copies this effect (a template) through the pools manager under `otherParent` (or the
-  /// spawner), places it on the spawner (or defaultSpawningCont) and plays it.
+  /// spawner), places it on the spawner (or defaultSpawningCont) and plays it. With
+  /// `otherParent` but no spawner at all, warns and makes nothing (null).
   FX* PlayInstance(engine::Transform* spawnerObj = nullptr,
                    engine::Transform* otherParent = nullptr);
   /// PlayInstance on `fx` when it is set.

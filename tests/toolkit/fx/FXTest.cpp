@@ -92,4 +92,20 @@ TEST_F(FXTest, EachPlayMakesItsSoundUnderTheCopy) {
   engine::AudioSystem::SetNullDeviceDefault(false);
 }
 
+// Another parent with no spawner to place the copy at is a caller's mistake: nothing is made,
+// and one warning names the effect.
+TEST_F(FXTest, AnotherParentWithoutASpawnerMakesNothingAndWarns) {
+  effect->defaultSpawningCont = nullptr;
+  const int before = other->ChildCount();
+  engine::LogCapture log(true);
+  EXPECT_EQ(effect->PlayInstance(nullptr, &other->GetTransform()), nullptr);
+  EXPECT_EQ(other->ChildCount(), before);
+  ASSERT_EQ(log.Records().size(), 1u);
+  EXPECT_EQ(log.Records()[0].level, engine::LogLevel::Warning);
+  EXPECT_EQ(log.Records()[0].context, "Puff");
+  FX::TryPlayInstance(effect, nullptr, &other->GetTransform());
+  EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), 2);
+  EXPECT_EQ(other->ChildCount(), before);
+}
+
 }  // namespace
