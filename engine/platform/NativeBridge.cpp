@@ -31,6 +31,7 @@ struct Entry {
   std::int64_t milliseconds = 0;  // a vibration effect's duration (or pattern total)
   int amplitude = -1;             // a vibration effect's amplitude
   int nextFree = 0;
+  std::uint32_t generation = 1;  // of the id's current (or next) handle
 };
 
 constexpr std::string_view kBuildVersion = "android.os.Build$VERSION";
@@ -92,16 +93,42 @@ NativeHandle Make(Kind kind) {
     s.entries.emplace_back();
     id = static_cast<int>(s.entries.size());
   }
-  s.entries[id - 1] = Entry{kind};
+  Entry& entry = s.entries[id - 1];
+  entry = Entry{kind, 0, -1, 0, entry.generation};
   ++s.live;
-  return NativeHandle{id};
+  return NativeHandle{id, entry.generation};
 }
 
-Entry* Find(NativeHandle handle) {
+// The entry of `handle`'s id whatever its generation, or null for an id never made.
+Entry* Slot(NativeHandle handle) {
   BridgeState& s = State();
   if (handle.id <= 0 || handle.id > static_cast<int>(s.entries.size())) return nullptr;
-  Entry& entry = s.entries[handle.id - 1];
-  return entry.kind == Kind::FREE ? nullptr : &entry;
+  return &s.entries[handle.id - 1];
+}
+
+// The live object `handle` stands for, or null (none, never made, or released).
+Entry* Find(NativeHandle handle) {
+  Entry* entry = Slot(handle);
+  if (!entry || entry->kind == Kind::FREE || entry->generation != handle.generation) return nullptr;
+  return entry;
+}
+
+// A handle made here and released since: an earlier generation of its id.
+bool Stale(NativeHandle handle) {
+  const Entry* entry = Slot(handle);
+  return entry && handle.generation != 0 && handle.generation < entry->generation;
+}
+
+// How calls and the history name a handle: its object's kind, or what is wrong with it.
+const char* HandleName(NativeHandle handle) {
+  if (const Entry* entry = Find(handle)) return KindName(entry->kind);
+  if (handle.id == 0) return "null";
+  return Stale(handle) ? "released" : "unknown";
+}
+
+const char* NotLiveReason(NativeHandle handle) {
+  if (handle.id == 0) return "no handle";
+  return Stale(handle) ? "the handle was released" : "no such handle";
 }
 
 // A line of the history, built on the stack (inline storage: no heap for a call's line).
@@ -117,8 +144,7 @@ void FormatValue(Line& line, const NativeValue& value) {
         } else if constexpr (std::is_same_v<V, std::string>) {
           fmt::format_to(out, "\"{}\"", v);
         } else if constexpr (std::is_same_v<V, NativeHandle>) {
-          const Entry* entry = Find(v);
-          fmt::format_to(out, "{}#{}", entry ? KindName(entry->kind) : "null", v.id);
+          fmt::format_to(out, "{}#{}", HandleName(v), v.id);
         } else if constexpr (std::is_same_v<V, std::vector<std::int64_t>> ||
                              std::is_same_v<V, std::vector<std::int32_t>>) {
           fmt::format_to(out, "[");
@@ -175,7 +201,7 @@ void Finish(Line& line, const NativeValue& result) {
 
 Entry& Require(Line& line, NativeHandle handle) {
   Entry* entry = Find(handle);
-  if (!entry) Refuse(line, "no such handle");
+  if (!entry) Refuse(line, NotLiveReason(handle));
   return *entry;
 }
 
@@ -354,10 +380,17 @@ NativeHandle NativeBridge::FindClass(std::string_view name) {
 }
 
 void NativeBridge::Release(NativeHandle handle) {
+  if (!handle) return;
   Entry* entry = Find(handle);
-  if (!entry) return;
+  if (!entry) {
+    Log::Error(fmt::format("native bridge: release {}#{} failed: {}", HandleName(handle), handle.id,
+                           NotLiveReason(handle)));
+    return;
+  }
   BridgeState& s = State();
   entry->kind = Kind::FREE;
+  // The id's next handle gets a new generation (never 0, the mark of a handle not made here).
+  if (++entry->generation == 0) entry->generation = 1;
   entry->nextFree = s.firstFree;
   s.firstFree = handle.id;
   --s.live;

@@ -14,9 +14,12 @@
 namespace engine {
 
 /// A class or an object on the native side; id 0 is none. Handles are process-wide and stay
-/// valid until released.
+/// valid until released. A released id is reused by a later handle with a new generation, so
+/// a stale handle is refused by name and never reaches the object that has its id now.
 struct NativeHandle {
   std::int32_t id = 0;
+  /// Which use of the id this handle is; 1 or more for a handle the bridge made.
+  std::uint32_t generation = 0;
   explicit operator bool() const { return id != 0; }
   bool operator==(const NativeHandle&) const = default;
 };
@@ -28,7 +31,7 @@ using NativeValue =
                  std::vector<std::int64_t>, std::vector<std::int32_t>, NativeHandle>;
 
 /// A call the native side refused: an unknown class, field or method, wrong arguments or a
-/// released handle. The message names what was asked for.
+/// released (stale) handle. The message names what was asked for.
 class NativeBridgeError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -86,7 +89,8 @@ class NativeBridge {
   /// The class called `name`; throws NativeBridgeError naming it when the device has none
   /// ("android.os.VibrationEffect" exists from SDK 26 on).
   static NativeHandle FindClass(std::string_view name);
-  /// Releases a class or object handle; none and released handles are ignored.
+  /// Releases a class or object handle; none is ignored. A handle already released (stale) or
+  /// never made is logged as an error naming it and frees nothing.
   static void Release(NativeHandle handle);
   /// Reads static field `field` of class `cls`.
   static NativeValue GetStatic(NativeHandle cls, std::string_view field);

@@ -26,10 +26,15 @@ TEST(NativeBridge, NamesTheDeviceDoesNotKnowRaiseErrorsNamingThem) {
   engine::LogCapture log(true);
   NativeBridge::Settings().sdkInt = 25;
   const NativeHandle vibrator = Vibrator();
+  // A vibrator let go, whose id a class has taken since.
+  const NativeHandle released = Vibrator();
+  NativeBridge::Release(released);
+  const NativeHandle reused = NativeBridge::FindClass("android.os.Build$VERSION");
+  ASSERT_EQ(reused.id, released.id);
   struct Case {
     const char* what;
     std::function<void()> call;
-    const char* named;
+    std::string named;
   };
   const std::vector<Case> cases = {
       {"unknown class", [] { (void)NativeBridge::FindClass("android.os.Nothing"); },
@@ -48,8 +53,10 @@ TEST(NativeBridge, NamesTheDeviceDoesNotKnowRaiseErrorsNamingThem) {
        "hasAmplitudeControl"},
       {"wrong argument type",
        [&] { (void)NativeBridge::Call(vibrator, "vibrate", {std::string("long")}); }, "vibrate"},
-      {"released handle", [] { (void)NativeBridge::Call(NativeHandle{9999}, "cancel", {}); },
-       "cancel"},
+      {"released handle", [&] { (void)NativeBridge::Call(released, "cancel", {}); },
+       "released#" + std::to_string(released.id)},
+      {"handle never made", [] { (void)NativeBridge::Call(NativeHandle{9999}, "cancel", {}); },
+       "#9999"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -60,6 +67,36 @@ TEST(NativeBridge, NamesTheDeviceDoesNotKnowRaiseErrorsNamingThem) {
       EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
     }
   }
+}
+
+// A released id is soon reused; the old handle must not reach the object that has it now.
+TEST(NativeBridge, AStaleHandleIsAnErrorAndNeverTheNewObject) {
+  NativeBridge::Scope scope;
+  engine::LogCapture log(true);
+  const NativeHandle old = NativeBridge::FindClass("android.os.Build$VERSION");
+  NativeBridge::Release(old);
+  const NativeHandle fresh = NativeBridge::FindClass("android.os.Build$VERSION");
+  ASSERT_EQ(fresh.id, old.id);
+  EXPECT_NE(fresh, old);
+  const std::string named = "released#" + std::to_string(old.id);
+
+  try {
+    (void)NativeBridge::GetStatic(old, "SDK_INT");
+    ADD_FAILURE() << "a stale handle answered as the new object";
+  } catch (const NativeBridgeError& e) {
+    EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
+  }
+
+  // Releasing it again is an error naming it, and the new object stays.
+  const int live = NativeBridge::LiveHandles();
+  log.Clear();
+  NativeBridge::Release(old);
+  EXPECT_EQ(NativeBridge::LiveHandles(), live);
+  EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(log.HasContaining(engine::LogLevel::Error, named));
+  EXPECT_EQ(std::get<std::int32_t>(NativeBridge::GetStatic(fresh, "SDK_INT")), 30);
+  NativeBridge::Release(fresh);
+  EXPECT_EQ(NativeBridge::LiveHandles(), live - 1);
 }
 
 TEST(NativeBridge, SimulatesTheVibratorAndRecordsEveryCall) {
