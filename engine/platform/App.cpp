@@ -157,9 +157,9 @@ void App::SetDeviceLanguage(std::optional<engine::DeviceLanguage> language) {
 }
 
 bool App::OpenLink(const std::string& url) {
-  if (!LinkOpener::IsWebLink(url)) {
-    Log::Error("Refusing to open the link '" + Printable(url) +
-               "': only http and https links are opened");
+  if (!LinkOpener::IsOpenable(url)) {
+    Log::Error("Refusing to open the link '" + Printable(url) + "': only " +
+               LinkOpener::SchemeList() + " links are opened");
     return false;
   }
   if (LinkOpener* opener = State().linkOpener.get()) return opener->Open(url);

@@ -52,8 +52,9 @@ class App {
   /// Overrides the device language; nullopt reads the environment again.
   static void SetDeviceLanguage(std::optional<engine::DeviceLanguage> language);
 
-  /// Hands an http or https link (see LinkOpener::IsWebLink) to the link opener; any other
-  /// link is refused with an error naming it. True when the opener took it.
+  /// Hands a web or store link (see LinkOpener::IsOpenable) to the link opener, as one
+  /// argument and never through a shell; any other link is refused with an error naming it.
+  /// True when the opener took it.
   static bool OpenLink(const std::string& url);
   /// Replaces the link opener (the windowed run gives a SystemLinkOpener); null goes back to
   /// the default, which logs the link and opens nothing (headless runs, tests).

@@ -15,20 +15,30 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-bool LinkOpener::IsWebLink(std::string_view url) {
+bool LinkOpener::IsOpenable(std::string_view url) {
   std::string_view rest;
-  if (StartsWithNoCase(url, "https://"))
-    rest = url.substr(8);
-  else if (StartsWithNoCase(url, "http://"))
-    rest = url.substr(7);
-  else
-    return false;
+  for (std::string_view scheme : kSchemes) {
+    if (url.size() > scheme.size() && StartsWithNoCase(url, scheme) &&
+        url.substr(scheme.size()).starts_with("://")) {
+      rest = url.substr(scheme.size() + 3);
+      break;
+    }
+  }
   // Spaces and control characters never belong in a link; they would split it or forge lines
   // wherever it is shown or logged.
   return !rest.empty() && std::none_of(url.begin(), url.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return u <= 0x20 || u == 0x7f;
   });
+}
+
+std::string LinkOpener::SchemeList() {
+  std::string list;
+  for (std::size_t i = 0; i < kSchemes.size(); ++i) {
+    if (i > 0) list += i + 1 == kSchemes.size() ? " and " : ", ";
+    list += kSchemes[i];
+  }
+  return list;
 }
 
 }  // namespace engine

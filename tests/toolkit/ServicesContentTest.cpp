@@ -30,8 +30,8 @@ TEST(ServicesContent, ValidationReportsItsFaults) {
                        "AdsController needs a provider in the scene: without one every ad request "
                        "fails",
                        "settings/StoreLinks.asset.json: /platformsConf/0/ratingUrl: "
-                       "'market://details?id=com.varn.puffball' is not an http or https link, "
-                       "and only those are opened",
+                       "'ftp://store.example.com/puffball' is not a link the system opens: "
+                       "only http, https, market and itms-apps links are opened",
                        "settings/StoreLinks.asset.json: /platformsConf/1/platform: unknown "
                        "platform 9 (Linux 0, Android 1, Ios 2, Windows 3, MacOs 4)",
                        "settings/StoreLinks.asset.json: /platformsConf: no store link for the "

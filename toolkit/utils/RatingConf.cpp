@@ -47,10 +47,10 @@ void CheckRatingConf(const RatingConf& conf, engine::CheckReport& report) {
       report.Add(fmt::format("/platformsConf/{}/platform", i),
                  fmt::format("unknown platform {} (Linux 0, Android 1, Ios 2, Windows 3, MacOs 4)",
                              static_cast<int>(entry.platform)));
-    if (!engine::LinkOpener::IsWebLink(entry.ratingUrl))
+    if (!engine::LinkOpener::IsOpenable(entry.ratingUrl))
       report.Add(fmt::format("/platformsConf/{}/ratingUrl", i),
-                 fmt::format("'{}' is not an http or https link, and only those are opened",
-                             entry.ratingUrl));
+                 fmt::format("'{}' is not a link the system opens: only {} links are opened",
+                             entry.ratingUrl, engine::LinkOpener::SchemeList()));
   }
   const engine::Platform current = engine::App::Platform();
   if (!conf.Find(current))

@@ -20,7 +20,7 @@ bool RatingManager::OpenRating() {
     engine::Log::Error("OpenRating called but no conf defined for current platform.", this);
     return false;
   }
-  // A link the system refuses (not http or https) is logged there and opens nothing.
+  // A link of another scheme is refused there with an error naming it, and opens nothing.
   return engine::App::OpenLink(entry->ratingUrl);
 }
 

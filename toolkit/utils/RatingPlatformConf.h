@@ -14,7 +14,8 @@ struct RatingPlatformConf {
   /// The platform this entry serves (stored as its number: Linux 0, Android 1, Ios 2,
   /// Windows 3, MacOs 4).
   engine::Platform platform = engine::Platform::Linux;
-  /// The game's page, or its rating page, in that platform's store: an http or https link.
+  /// The game's page, or its rating page, in that platform's store: a web link or a store
+  /// app's link (see engine::LinkOpener::kSchemes).
   std::string ratingUrl;
 };
 

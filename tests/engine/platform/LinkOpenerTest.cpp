@@ -19,25 +19,29 @@ namespace {
 using engine::App;
 using engine::LogLevel;
 
-TEST(OpenLink, OnlyWebLinksReachTheOpener) {
+TEST(OpenLink, OnlyWebAndStoreLinksReachTheOpener) {
   struct Case {
     const char* url;
-    bool web;
+    bool opened;
   };
   for (const Case& c :
        {Case{"https://store.example.com/app?id=1", true}, Case{"HTTP://example.com", true},
-        Case{"http://", false}, Case{"file:///etc/passwd", false},
-        Case{"javascript:alert(1)", false}, Case{"market://details?id=puffball", false},
+        Case{"market://details?id=puffball", true}, Case{"MARKET://details?id=puffball", true},
+        Case{"itms-apps://apps.example.com/app/id100?action=write-review", true},
+        Case{"http://", false}, Case{"market://", false}, Case{"market:details?id=1", false},
+        Case{"itms-apps:/apps.example.com", false}, Case{"macappstore://apps.example.com", false},
+        Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
         Case{"-https://example.com", false}, Case{"", false},
-        Case{"https://example.com/a b", false}, Case{"https://example.com/\n[E] forged", false}}) {
+        Case{"https://example.com/a b", false}, Case{"market://details?id=1\n[E] forged", false},
+        Case{"https://example.com/\n[E] forged", false}}) {
     SCOPED_TRACE(c.url);
     engine::LogCapture log(true);
     App::Scope scope;
     auto recorder = std::make_shared<engine::RecordingLinkOpener>();
     App::SetLinkOpener(recorder);
-    EXPECT_EQ(App::OpenLink(c.url), c.web);
-    EXPECT_EQ(recorder->opened.size(), c.web ? 1u : 0u);
-    EXPECT_EQ(log.CountLevel(LogLevel::Error), c.web ? 0 : 1);
+    EXPECT_EQ(App::OpenLink(c.url), c.opened);
+    EXPECT_EQ(recorder->opened.size(), c.opened ? 1u : 0u);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), c.opened ? 0 : 1);
   }
 }
 
@@ -45,8 +49,8 @@ TEST(OpenLink, RefusalNamesTheLinkOnOneLine) {
   engine::LogCapture log(true);
   EXPECT_FALSE(App::OpenLink("file:///etc/passwd"));
   EXPECT_TRUE(log.Has(LogLevel::Error,
-                      "Refusing to open the link 'file:///etc/passwd': only http and https links "
-                      "are opened"));
+                      "Refusing to open the link 'file:///etc/passwd': only http, https, market "
+                      "and itms-apps links are opened"));
   EXPECT_FALSE(App::OpenLink("ftp://x\n[E] y"));
   EXPECT_TRUE(log.HasContaining(LogLevel::Error, "'ftp://x\\x0a[E] y'"));
 }

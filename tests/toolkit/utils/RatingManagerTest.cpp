@@ -45,13 +45,13 @@ TEST_F(RatingManagerTest, OpensTheFirstLinkOfTheRunningPlatform) {
     bool opened;
     std::string url;  // the link handed on; empty: none
   };
-  for (const Case& c : std::vector<Case>{
-           {Platform::Linux, true, "https://puffball.example.com/rate"},
-           {Platform::Android, true,
-            "https://play.example.com/store/apps/details?id=com.varn.puffball"},
-           {Platform::Ios, true, "https://apps.example.com/app/puffball/id100?action=write-review"},
-           {Platform::Windows, false, ""},
-           {Platform::MacOs, false, ""}}) {
+  for (const Case& c :
+       std::vector<Case>{{Platform::Linux, true, "https://puffball.example.com/rate"},
+                         {Platform::Android, true, "market://details?id=com.varn.puffball"},
+                         {Platform::Ios, true,
+                          "itms-apps://apps.example.com/app/puffball/id100?action=write-review"},
+                         {Platform::Windows, false, ""},
+                         {Platform::MacOs, false, ""}}) {
     SCOPED_TRACE(static_cast<int>(c.platform));
     engine::App::SetPlatform(c.platform);
     opener->opened.clear();
