@@ -396,7 +396,9 @@ def saving_notice():
     a dark pill at the top edge, on a canvas above the screens, touching nothing."""
     # Ids of their own, so the other generated files keep theirs.
     canvas_id, panel_id, label_id = 60001, 60002, 60003
-    label_obj = obj("Label", [rect(stretch=True), text(SMALL, WHITE), {"type": "TextWrapper"},
+    inset = {"type": "Rect", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+             "offset": [0, 0], "size": [-56, -16]}
+    label_obj = obj("Label", [inset, text(SMALL, WHITE), {"type": "TextWrapper"},
                               {"type": "LocalizedText", "id": label_id * 10,
                                "key": "notice.notsaved"}], oid=label_id)
     panel_obj = obj("Panel", [rect((0.5, 1), (0, -24), (860, 76), (0.5, 1)),

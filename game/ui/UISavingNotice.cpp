@@ -12,7 +12,14 @@ void UISavingNotice::OnCreate() {
 }
 
 void UISavingNotice::OnStart() {
-  if (!engine::App::DataFolderWritable()) Show(notSavingKey);
+  if (!engine::App::DataFolderWritable()) {
+    Show(notSavingKey);
+    return;
+  }
+  // The progress may have been loaded, and its first save refused, before this listened.
+  if (SavedDataController* saved = savedDataController.TryGet();
+      saved && saved->LastSave().status == Varn::LumoToolkit::Persistence::SaveStatus::Failed)
+    OnSaveFailed();
 }
 
 bool UISavingNotice::Showing() const {

@@ -59,6 +59,13 @@ TEST_F(UISavingNoticeTest, AFailedSaveShowsTheNoticeOnceForAFewSeconds) {
   EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 2);
 }
 
+TEST_F(UISavingNoticeTest, AFileThatCannotBeReadIsToldAtTheStart) {
+  std::filesystem::create_directory(data.Path() / "progress.json");
+  Load();
+  EXPECT_TRUE(notice->Showing());
+  EXPECT_EQ(Key(), "notice.notsaved");
+}
+
 TEST_F(UISavingNoticeTest, PlayingWithoutSavingIsToldForTheWholeRun) {
   engine::App::SetDataFolderWritable(false);
   Load();
