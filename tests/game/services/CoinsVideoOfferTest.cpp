@@ -114,8 +114,8 @@ TEST(CoinsVideoOfferInTheGame, TheVictoryScreenOffersAndPlaysTheVideo) {
   EXPECT_FALSE(watch->ActiveSelf());
 }
 
-// A cohort file that cannot be read: one error line, the offer stays off, and the won level
-// ends on its victory screen and goes on to the next as ever.
+// A cohort file that cannot be read: one error line, a cohort drawn for this run only, and the
+// won level ends on its victory screen and goes on to the next as ever.
 TEST(CoinsVideoOfferInTheGame, AnUnreadableCohortFileLeavesTheVictoryFlowWhole) {
   engine::App::Scope app;
   testing_support::TempFolder data;
@@ -144,7 +144,6 @@ TEST(CoinsVideoOfferInTheGame, AnUnreadableCohortFileLeavesTheVictoryFlowWhole) 
   auto* victory = runtime.GetScene().FindFirst<UIVictory>(true);
   ASSERT_TRUE(victory->Owner().ActiveSelf()) << "the victory screen shows";
   runtime.RunFrames(2);
-  EXPECT_FALSE(victory->Owner().FindChild("CoinsVideo")->FindChild("Watch")->ActiveInHierarchy());
   EXPECT_TRUE(log.Has(engine::LogLevel::Error,
                       "Cannot read " + (data.Path() / "abtests.json").string() +
                           ": it is a folder; it is left as it is and not saved over"));
