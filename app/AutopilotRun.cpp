@@ -21,6 +21,7 @@
 #include "game/enemies/AI.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
+#include "game/progress/LevelNumber.h"
 #include "game/progress/ScoreController.h"
 
 namespace app {
@@ -33,7 +34,7 @@ constexpr std::int64_t kLevelFrames = 36000;
 
 std::string LevelResult::Line() const {
   return fmt::format("level {}: {} sections, {}, score {}, coins {}, {:.1f} s, {} frames",
-                     index + 1, sections,
+                     LevelNumber(index), sections,
                      won     ? "won"
                      : ended ? "lost"
                              : "unfinished",

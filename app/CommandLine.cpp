@@ -55,6 +55,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       ->check(CLI::Range(1, 99));
   cli.add_option("--data-dir", o.dataDir, "Folder for saved data and preferences")
       ->type_name("DIR");
+  cli.add_flag("--no-save", o.noSave,
+               "Play without saving: read the saved data but write nothing to its folder");
   std::string window;
   cli.add_option("--window", window, "Window size in pixels (default 540x960)")
       ->type_name("WxH")

@@ -23,6 +23,9 @@ struct LaunchOptions {
   int windowHeight = 960;
   std::optional<std::uint64_t> seed;
   std::string dataDir;
+  /// `--no-save`: play without writing anything to the data folder (saved files are still
+  /// read), for instance beside another game that uses the same folder.
+  bool noSave = false;
   std::string assetsDir;
   /// PNG of the last frame, or with screenshotEvery a folder receiving one every N frames.
   std::string screenshot;

@@ -10,10 +10,13 @@
 #include "app/LevelRunner.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/App.h"
 #include "engine/platform/Preferences.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
 #include "game/level/Section.h"
+#include "game/progress/LevelNumber.h"
+#include "game/progress/SavedDataController.h"
 
 namespace app {
 namespace {
@@ -21,9 +24,16 @@ namespace {
 // Ten seconds at 60 frames per second unless the command line says otherwise.
 constexpr int kDefaultFrames = 600;
 
-// The 1-based number of a level index, wrapping like the saved 64-bit count.
-std::int64_t LevelNumber(std::int64_t index) {
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(index) + 1u);
+// What became of the progress: saved, or why not, with what the game holds now.
+std::string SavedLine(AppController& app) {
+  const std::string counts =
+      fmt::format("next level {}, best score {}, coins {}", LevelNumber(app.GetPlayerLevel()),
+                  app.GetBestScore(), app.GetCurrencies());
+  if (!engine::App::DataFolderWritable()) return "not saved (playing without saving): " + counts;
+  using Varn::LumoToolkit::Persistence::SaveResult;
+  const SaveResult& save = app.savedDataController->LastSave();
+  if (save.Saved()) return "saved: " + counts;
+  return fmt::format("not saved ({}): {}", save.reason, counts);
 }
 
 // Records the controller's events with the frame they came in.
@@ -91,8 +101,7 @@ int PlayHeadless(const LaunchOptions& options) {
              LevelNumber(outcome.levelIndex), result, outcome.frames,
              static_cast<double>(outcome.frames) * runtime.Options().fixedFrameDelta,
              outcome.sectionsPassed, outcome.sectionCount, outcome.enemiesLeft);
-  fmt::print("saved: next level {}, best score {}, coins {}\n", LevelNumber(app.GetPlayerLevel()),
-             app.GetBestScore(), app.GetCurrencies());
+  fmt::print("{}\n", SavedLine(app));
   (void)engine::Preferences::Shared().Save();
   return 0;
 }

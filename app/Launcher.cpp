@@ -1,6 +1,7 @@
 #include "app/Launcher.h"
 
 #include "app/AutopilotRun.h"
+#include "app/DataFolderClaim.h"
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
 #include "app/LevelCommand.h"
@@ -70,6 +71,11 @@ int Launch(const LaunchOptions& options) {
   const bool headless = options.headless || !DisplayAvailable();
   // Headless runs and --mute play on the null audio device; the sources keep time all the same.
   engine::AudioSystem::SetNullDeviceDefault(options.mute || headless);
+  // One game at a time writes a data folder. The headless autopilot keeps fresh progress in a
+  // folder of its own unless --data-dir names one.
+  DataFolderClaim claim;
+  const bool ownFolder = options.autopilot && headless && options.dataDir.empty();
+  if (!ownFolder && !claim.Take(options.noSave)) return 1;
   if (options.autopilot && headless) return PlayAutopilot(options);
   if (headless) {
     if (!options.screenshot.empty())

@@ -391,6 +391,27 @@ def touch_canvas():
          "humanHandAnim": {"ref": hand_id * 10}}], [hand], oid=canvas_id)
 
 
+def saving_notice():
+    """The line telling that progress is not being kept (a failed save, a run without saving):
+    a dark pill at the top edge, on a canvas above the screens, touching nothing."""
+    # Ids of their own, so the other generated files keep theirs.
+    canvas_id, panel_id, label_id = 60001, 60002, 60003
+    inset = {"type": "Rect", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+             "offset": [0, 0], "size": [-56, -16]}
+    label_obj = obj("Label", [inset, text(SMALL, WHITE), {"type": "TextWrapper"},
+                              {"type": "LocalizedText", "id": label_id * 10,
+                               "key": "notice.notsaved"}], oid=label_id)
+    panel_obj = obj("Panel", [rect((0.5, 1), (0, -24), (860, 76), (0.5, 1)),
+                              {"type": "Image", "sprite": ROUNDED, "imageType": 1,
+                               "color": [0.16, 0.18, 0.28, 0.85], "hitTarget": False}],
+                    [label_obj], active=False, oid=panel_id)
+    return obj("SavingNotice", [
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "sortingOrder": 30},
+        {"type": "UISavingNotice", "savedDataController": {"ref": 30},
+         "panel": {"ref": panel_id}, "label": {"ref": label_id * 10}}], [panel_obj],
+        oid=canvas_id)
+
+
 def hand_animator():
     def look(alpha, size):
         return [{"path": "", "property": "Group.alpha",
@@ -504,7 +525,8 @@ def main():
     old_win = next((c for c in old_ui.get("children", []) if c["name"] == "Victory"), {})
     kept = [c for c in old_win.get("children", []) if c["name"] == "CoinsVideo"]
     scene["objects"] = [o for o in scene["objects"]
-                        if o["name"] not in ("UI", "DebugUI", "TouchUI", "Localization")]
+                        if o["name"] not in ("UI", "DebugUI", "TouchUI", "Localization",
+                                              "SavingNotice")]
     scene["objects"].insert(1, obj("Localization", [
         {"type": "LocalizationManager", "localesList": {"asset": "locales/Locales.asset.json"},
          "autoSetLang": True}]))
@@ -516,6 +538,7 @@ def main():
     hold = next(c for c in version["components"] if c["type"] == "UIHoldButton")
     scene["objects"].append(debug_canvas(ui["id"] * 10, hold["id"]))
     scene["objects"].append(touch_canvas())
+    scene["objects"].append(saving_notice())
     SCENE.write_text(json.dumps(scene, indent=1, ensure_ascii=False) + "\n")
 
     marker_root = marker("SectionMarker")

@@ -2,7 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -30,6 +34,107 @@ bool WithinDepth(std::string_view text, int limit) {
   }
   return true;
 }
+
+// Builds the document as the library's reader does (a repeated member keeps its first place
+// and takes the last value), but in time linear in the text: the library's ordered objects
+// look for a repeated name on every insert, which makes an object of n members cost n² steps.
+// Small objects are searched directly; larger ones keep a name index while they are open.
+class LinearBuilder {
+ public:
+  explicit LinearBuilder(Json& root) : root_(root) {}
+
+  bool null() { return Add(Json(nullptr)) != nullptr; }
+  bool boolean(bool value) { return Add(Json(value)) != nullptr; }
+  bool number_integer(Json::number_integer_t value) { return Add(Json(value)) != nullptr; }
+  bool number_unsigned(Json::number_unsigned_t value) { return Add(Json(value)) != nullptr; }
+  bool number_float(Json::number_float_t value, const Json::string_t&) {
+    return Add(Json(value)) != nullptr;
+  }
+  bool string(Json::string_t& value) { return Add(Json(std::move(value))) != nullptr; }
+  bool binary(Json::binary_t& value) { return Add(Json::binary(std::move(value))) != nullptr; }
+  bool start_object(std::size_t) { return Open(Json::object()); }
+  bool key(Json::string_t& name) {
+    key_ = std::move(name);
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t) { return Open(Json::array()); }
+  bool end_array() { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+    error_ = error.what();
+    return false;
+  }
+
+  const std::string& Error() const { return error_; }
+
+ private:
+  // Objects up to this size are searched member by member for a repeated name.
+  static constexpr std::size_t kIndexFrom = 16;
+
+  struct Container {
+    Json* value;
+    std::unordered_map<std::string, std::size_t> index;
+  };
+
+  bool Open(Json container) {
+    Json* added = Add(std::move(container));
+    if (!added) return false;
+    open_.push_back(Container{added, {}});
+    return true;
+  }
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+
+  // Places `value` where the text has it: the document, the next element, or the member named
+  // by the last key. Only the innermost open container grows, so the pointers to the outer
+  // ones stay valid.
+  Json* Add(Json value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    Container& top = open_.back();
+    if (top.value->is_array()) {
+      auto& elements = top.value->get_ref<Json::array_t&>();
+      elements.push_back(std::move(value));
+      return &elements.back();
+    }
+    auto& members = top.value->get_ref<Json::object_t&>();
+    if (const std::size_t at = Find(top, members); at < members.size()) {
+      (members.begin() + static_cast<std::ptrdiff_t>(at))->second = std::move(value);
+      return &(members.begin() + static_cast<std::ptrdiff_t>(at))->second;
+    }
+    if (!top.index.empty() || members.size() == kIndexFrom) {
+      if (top.index.empty())
+        for (std::size_t i = 0; i < members.size(); ++i)
+          top.index.emplace((members.begin() + static_cast<std::ptrdiff_t>(i))->first, i);
+      top.index.emplace(key_, members.size());
+    }
+    members.emplace_back(std::move(key_), std::move(value));
+    return &members.back().second;
+  }
+
+  // The position of the member named key_ in `members`; members.size() when there is none.
+  std::size_t Find(const Container& top, const Json::object_t& members) const {
+    if (!top.index.empty()) {
+      const auto it = top.index.find(key_);
+      return it == top.index.end() ? members.size() : it->second;
+    }
+    std::size_t i = 0;
+    for (const auto& member : members) {
+      if (member.first == key_) return i;
+      ++i;
+    }
+    return members.size();
+  }
+
+  Json& root_;
+  std::vector<Container> open_;
+  std::string key_;
+  std::string error_;
+};
 
 void WriteNumber(double value, std::string& out) {
   if (!std::isfinite(value)) {
@@ -107,18 +212,24 @@ bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
     error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     return false;
   }
+  std::string what;
   try {
-    out = Json::parse(text.begin(), text.end());
-    return true;
+    Json parsed;
+    LinearBuilder builder(parsed);
+    if (Json::sax_parse(text.begin(), text.end(), &builder)) {
+      out = std::move(parsed);
+      return true;
+    }
+    what = builder.Error();
   } catch (const Json::exception& e) {
-    // Drop the library's "[json.exception.parse_error.101] " prefix.
-    std::string what = e.what();
-    if (const auto close = what.find("] ");
-        what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-      what.erase(0, close + 2);
-    error = std::move(what);
-    return false;
+    what = e.what();
   }
+  // Drop the library's "[json.exception.parse_error.101] " prefix.
+  if (const auto close = what.find("] ");
+      what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+    what.erase(0, close + 2);
+  error = std::move(what);
+  return false;
 }
 
 std::string WriteJsonText(const Json& value, int indent) {

@@ -14,8 +14,9 @@ using Json = nlohmann::ordered_json;
 /// parsing, so nothing downstream recurses without bound.
 inline constexpr int kMaxJsonDepth = 128;
 
-/// Parses `text` into `out`. On failure returns false and sets `error` to a readable reason
-/// ("parse error at line 1, column 5: …", or the depth limit).
+/// Parses `text` into `out`, in time linear in its length (a member named twice keeps its first
+/// place and its last value). On failure returns false and sets `error` to a readable reason
+/// ("parse error at line 1, column 5: …", "number overflow parsing …", or the depth limit).
 [[nodiscard]] bool ParseJsonText(std::string_view text, Json& out, std::string& error);
 
 /// JSON text of `value`: compact when `indent` is negative, else pretty with that many spaces.

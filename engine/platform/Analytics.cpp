@@ -107,6 +107,8 @@ void Analytics::ProgressionEvent(ProgressionStatus status, std::string_view prog
   const std::string text =
       event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   Log::Debug("Analytics: " + text);
+  // Another game may own the folder's queue: a run without saving leaves it alone.
+  if (!App::DataFolderWritable()) return;
 
   const std::filesystem::path file = File();
   std::error_code ec;

@@ -15,7 +15,8 @@ enum class ProgressionStatus { Start, Complete, Fail };
 /// "analytics.jsonl" in the data folder (the queue an uploader drains) and a debug log line.
 /// An object holds "time" (UTC, ISO 8601 with milliseconds), "session" (random, one per run),
 /// "build", "status", "progression" and, when given, "score". The file is appended to and
-/// rotated to "analytics.1.jsonl" before it would pass kRotateBytes. Main thread only.
+/// rotated to "analytics.1.jsonl" before it would pass kRotateBytes. While the game plays
+/// without saving (App::DataFolderWritable false) events are only logged. Main thread only.
 class Analytics {
  public:
   Analytics() = delete;

@@ -30,6 +30,7 @@ struct AppState {
   engine::Platform platform = kBuildPlatform;
   std::filesystem::path dataFolder;  // empty until set or first resolved
   bool dataFolderChecked = false;    // creation tried for dataFolder
+  bool dataFolderWritable = true;
   int targetFrameRate = 60;
   std::optional<engine::DeviceLanguage> language;
   bool quitRequested = false;
@@ -114,7 +115,7 @@ void App::SetPlatform(engine::Platform platform) {
 const std::filesystem::path& App::DataFolder() {
   AppState& state = State();
   if (state.dataFolder.empty()) state.dataFolder = ResolveDefaultFolder();
-  if (!state.dataFolderChecked) {
+  if (!state.dataFolderChecked && state.dataFolderWritable) {
     state.dataFolderChecked = true;
     std::error_code error;
     std::filesystem::create_directories(state.dataFolder, error);
@@ -129,6 +130,13 @@ void App::SetDataFolder(const std::filesystem::path& folder) {
   AppState& state = State();
   state.dataFolder = folder;
   state.dataFolderChecked = false;
+}
+
+bool App::DataFolderWritable() {
+  return State().dataFolderWritable;
+}
+void App::SetDataFolderWritable(bool writable) {
+  State().dataFolderWritable = writable;
 }
 
 std::filesystem::path App::DefaultDataFolder(const char* xdgDataHome, const char* home) {

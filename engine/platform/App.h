@@ -39,6 +39,11 @@ class App {
   static const std::filesystem::path& DataFolder();
   /// Replaces the data folder (`--data-dir`); an empty path goes back to the default.
   static void SetDataFolder(const std::filesystem::path& folder);
+  /// Whether this run may write to the data folder (default true). False while the game plays
+  /// without saving (another game holds the folder, or `--no-save`): saved files are still
+  /// read, but nothing in the folder is written, moved or removed.
+  static bool DataFolderWritable();
+  static void SetDataFolderWritable(bool writable);
   /// `$XDG_DATA_HOME/puffball` when it is an absolute path, else `home/.local/share/puffball`;
   /// empty when neither is usable. Null arguments count as unset.
   static std::filesystem::path DefaultDataFolder(const char* xdgDataHome, const char* home);

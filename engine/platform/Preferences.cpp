@@ -1,14 +1,11 @@
 #include "engine/platform/Preferences.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <system_error>
 
+#include "engine/assets/Json.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/DataFiles.h"
@@ -16,11 +13,8 @@
 namespace engine {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-std::string ErrnoText() {
-  return std::strerror(errno);
-}
+// Damaged copies kept beside the file, as for the saved progress.
+constexpr int kBrokenCopiesKept = 3;
 
 // The double whose shortest form is the float's shortest form: the file shows 0.1, not
 // 0.10000000149011612, and reads back as the same float.
@@ -54,19 +48,26 @@ nlohmann::ordered_json& Preferences::Values() {
 
 void Preferences::Load() {
   loaded_ = true;
-  std::error_code error;
-  if (!std::filesystem::exists(file_, error)) return;
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) {
-    Log::Error("Cannot read the preferences file " + file_.string() + ": " + ErrnoText());
-    return;
+  if (App::DataFolderWritable()) DataFiles::RemoveStaleTemporaries(file_);
+  const ReadResult read = DataFiles::Read(file_);
+  switch (read.status) {
+    case ReadStatus::Missing:
+      return;
+    case ReadStatus::Unreadable:
+      keptFrom_ = read.error;
+      Log::Error("Cannot read the preferences file " + file_.string() + ": " + read.error +
+                 "; it is left as it is and not saved over, starting empty");
+      return;
+    case ReadStatus::TooLarge:
+      SetBrokenAside(read.error);
+      return;
+    case ReadStatus::Read:
+      break;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   Json parsed;
-  try {
-    parsed = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    SetBrokenAside(e.what());
+  std::string error;
+  if (!ParseJsonText(read.text, parsed, error)) {
+    SetBrokenAside(error);
     return;
   }
   if (!parsed.is_object()) {
@@ -77,15 +78,22 @@ void Preferences::Load() {
 }
 
 void Preferences::SetBrokenAside(const std::string& why) {
-  std::string error;
-  const auto broken = DataFiles::KeepAside(file_, 1, error);
-  if (!broken) {
-    Log::Error("The preferences file " + file_.string() + " is malformed (" + why +
-               ") and could not be kept aside (" + error + "); starting empty");
+  const std::string malformed =
+      "The preferences file " + file_.string() + " is malformed (" + why + ")";
+  if (!App::DataFolderWritable()) {
+    keptFrom_ = why;
+    Log::Error(malformed + "; left as it is while playing without saving, starting empty");
     return;
   }
-  Log::Error("The preferences file " + file_.string() + " is malformed (" + why + "); kept as " +
-             broken->string() + ", starting empty");
+  std::string error;
+  const auto broken = DataFiles::KeepAside(file_, kBrokenCopiesKept, error);
+  if (!broken) {
+    keptFrom_ = why;
+    Log::Error(malformed + " and could not be kept aside (" + error +
+               "); it is left as it is and not saved over, starting empty");
+    return;
+  }
+  Log::Error(malformed + "; kept as " + broken->string() + ", starting empty");
 }
 
 int Preferences::GetInt(std::string_view key, int fallback) {
@@ -147,8 +155,17 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Save() {
+  const Json& values = Values();
+  if (!App::DataFolderWritable()) return false;
+  if (!keptFrom_.empty()) {
+    // Without changes nothing is lost by keeping the file: no need to say it again.
+    if (!dirty_) return false;
+    Log::Error("Not saving the preferences to " + file_.string() + ": it could not be loaded (" +
+               keptFrom_ + ") and is kept as it is");
+    return false;
+  }
   // Invalid UTF-8 in a string is replaced rather than thrown: the rest of the store still saves.
-  const std::string text = Values().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  const std::string text = values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   std::string error;
   if (!DataFiles::WriteAtomically(file_, text, error)) {
     Log::Error("Cannot save the preferences to " + file_.string() + ": " + error);

@@ -10,8 +10,11 @@ namespace engine {
 
 /// A key-value preferences store kept in one JSON object file: string keys, int, float and
 /// string values. The file is read on first use and written only by Save(), atomically (a temp
-/// file in the same folder, flushed to disk, renamed over). A malformed file is logged, kept
-/// beside as "<name>.broken" and replaced by an empty store. Main thread only.
+/// file in the same folder, flushed to disk, renamed over), as saved data is: what an
+/// interrupted save left is removed at load; a damaged file (not JSON, not an object, nested
+/// too deep, too large) gets one error line, is kept beside as "<name>.broken" (the newest
+/// three) and replaced by an empty store; a file that cannot be read gets one error line, an
+/// empty store and is never saved over. Main thread only.
 class Preferences {
  public:
   /// The store of "prefs.json" in App::DataFolder(). When the data folder changes, unsaved
@@ -38,8 +41,9 @@ class Preferences {
   void DeleteKey(std::string_view key);
   /// Removes every key.
   void DeleteAll();
-  /// Writes the store to its file atomically; false (and an error logged) when it fails, in
-  /// which case the previous file is left as it was.
+  /// Writes the store to its file atomically; false (and an error logged) when it fails or
+  /// is refused (the file could not be read at load), in which case the previous file is left
+  /// as it was. False without a word while the game plays without saving.
   bool Save();
   /// Whether there are changes not yet saved.
   bool Dirty() const { return dirty_; }
@@ -56,6 +60,8 @@ class Preferences {
   nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
   bool loaded_ = false;
   bool dirty_ = false;
+  // Why the file must not be saved over; empty when it may be.
+  std::string keptFrom_;
 };
 
 }  // namespace engine

@@ -5,9 +5,12 @@
 #include "toolkit/persistence/SavedDataController.h"
 
 /// The game's holder of its saved data. The initial data is a SavedData with its defaults:
-/// an empty inventory, vibration and audio on.
+/// an empty inventory, vibration and audio on. A file without the inventory's two lists, or
+/// with a kind that lacks its category or id, is damaged: it is kept aside like unparsable
+/// text, never read as an empty inventory that the next save would write over the progress.
 class SavedDataController
     : public Varn::LumoToolkit::Persistence::SavedDataController<::SavedData> {
  protected:
   void FillInitialData(::SavedData& initialData) override;
+  std::span<const std::string_view> RequiredMembers() const override;
 };

@@ -30,6 +30,11 @@ void ABCohortDataController::FillInitialData(ABCohortData& initialData) {
   (void)initialData;
 }
 
+std::span<const std::string_view> ABCohortDataController::RequiredMembers() const {
+  static constexpr std::string_view kRequired[] = {"/cohort"};
+  return kRequired;
+}
+
 namespace {
 
 const bool kStoreChecked = engine::ContentChecks::Add<ABCohortStore>(

@@ -4,6 +4,7 @@
 #include "engine/platform/Social.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
+#include "game/progress/LevelNumber.h"
 #include "game/progress/ScoreController.h"
 #include "toolkit/utils/VersionUtils.h"
 
@@ -62,9 +63,7 @@ void AnalyticsController::OnGameOver() {
 }
 
 std::string AnalyticsController::GetLevelTrackingIndex() const {
-  // Wraps like the platform's 64-bit integers for a saved index at the top of the range.
-  const auto index = static_cast<std::uint64_t>(app->coreGame->CurrentLevelIdx()) + 1u;
-  return std::to_string(static_cast<std::int64_t>(index));
+  return std::to_string(LevelNumber(app->coreGame->CurrentLevelIdx()));
 }
 
 int AnalyticsController::Score() const {

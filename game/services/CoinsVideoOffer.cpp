@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "game/flow/CoreController.h"
 #include "toolkit/abtests/ABFeaturesController.h"
 
@@ -24,8 +28,14 @@ bool CoinsVideoOffer::Offered() {
   CoreController* core = coreGame.TryGet();
   if (!features || !front || !core) return false;
   const CoreCurrenciesController& coins = core->currenciesController;
-  return coins.CurrenciesWon() > 0 && !coins.CurrenciesMultiplied() &&
-         features->IsFeatureActive(feature) && front->RewardedVideoReady();
+  if (coins.CurrenciesWon() <= 0 || coins.CurrenciesMultiplied()) return false;
+  // The offer is a bonus: whatever goes wrong in deciding it, the victory screen goes on.
+  try {
+    return features->IsFeatureActive(feature) && front->RewardedVideoReady();
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("The coins video offer is off: ") + e.what(), this);
+    return false;
+  }
 }
 
 void CoinsVideoOffer::Refresh() {

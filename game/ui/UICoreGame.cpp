@@ -2,6 +2,7 @@
 
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
+#include "game/progress/LevelNumber.h"
 
 void UICoreGame::OnSetup() {
   appController->coreGame->scoreController->onScore.Add(
@@ -15,7 +16,7 @@ void UICoreGame::OnSetup() {
 void UICoreGame::Show() {
   UIMenu::Show();
   // The counter counts from what it showed last: after a win it counts up by one.
-  level->SetTargetValue(appController->GetPlayerLevel() + 1);
+  level->SetTargetValue(LevelNumber(appController->GetPlayerLevel()));
   score->Init(0);
   sectionsProgression->InitSections();
 }

@@ -2,6 +2,7 @@
 
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
+#include "game/progress/LevelNumber.h"
 #include "game/progress/ScoreController.h"
 
 void UIGameOver::Quit() {
@@ -15,7 +16,7 @@ void UIGameOver::Show() {
     scoreCounter->SetTargetValue(appController->coreGame->scoreController->Score());
   }
   // The index has not moved: this is the level just lost.
-  if (levelCounter) levelCounter->Init(appController->GetPlayerLevel() + 1);
+  if (levelCounter) levelCounter->Init(LevelNumber(appController->GetPlayerLevel()));
 }
 
 ENGINE_FIELDS(UIGameOver, UIMenu) {

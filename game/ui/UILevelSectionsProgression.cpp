@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
+#include "game/progress/LevelNumber.h"
 
 void UILevelSectionsProgression::Setup(AppController* app) {
   appController = app;
@@ -19,7 +20,7 @@ void UILevelSectionsProgression::Setup(AppController* app) {
 
 void UILevelSectionsProgression::InitSections() {
   const std::int64_t level = appController->GetPlayerLevel();
-  startSection->SetLevel(level + 1);
+  startSection->SetLevel(LevelNumber(level));
   startSection->Refresh(false, true);
   engine::SceneObject& container = sectionsCont->Owner();
   for (int i = 0; i < container.ChildCount(); ++i) engine::Destroy(container.Child(i));
@@ -28,7 +29,7 @@ void UILevelSectionsProgression::InitSections() {
   for (int i = 0; i < count; ++i) {
     UISection* marker = engine::Clone(sectionPrefab.Get(), &container);
     if (!marker) continue;
-    if (i == count - 1) marker->SetLevel(level + 2);
+    if (i == count - 1) marker->SetLevel(LevelNumber(level, 1));
     sections.emplace_back(marker);
   }
   RefreshSections(false);

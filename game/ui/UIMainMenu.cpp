@@ -2,6 +2,7 @@
 
 #include "game/flow/AppController.h"
 #include "game/progress/AppSettings.h"
+#include "game/progress/LevelNumber.h"
 #include "toolkit/utils/VersionData.h"
 #include "toolkit/utils/VersionUtils.h"
 
@@ -41,7 +42,7 @@ void UIMainMenu::Show() {
       version->SetText(data->GetVersionLongName());
   }
   if (bestScore) bestScore->Init(appController->GetBestScore());
-  if (level) level->Init(appController->GetPlayerLevel() + 1);
+  if (level) level->Init(LevelNumber(appController->GetPlayerLevel()));
 }
 
 void UIMainMenu::Hide() {

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
+#include "game/progress/LevelNumber.h"
 #include "game/progress/ScoreController.h"
 
 void UIVictory::Continue() {
@@ -21,8 +22,8 @@ void UIVictory::Show() {
     scoreCounter->Init(0);
     scoreCounter->SetTargetValue(score);
   }
-  // The index has already moved on: the level won is the saved index, counted from 1.
-  if (levelCounter) levelCounter->Init(appController->GetPlayerLevel());
+  // The saved index has already moved on: the level won is the one the core game played.
+  if (levelCounter) levelCounter->Init(LevelNumber(appController->coreGame->CurrentLevelIdx()));
   if (best) best->SetActive(score >= appController->GetBestScore());
 }
 

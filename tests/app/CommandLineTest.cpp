@@ -58,7 +58,7 @@ TEST(CommandLine, ReadsEveryOption) {
       {{},
        [](const LaunchOptions& o) {
          EXPECT_EQ(o.mode, LaunchOptions::Mode::Play);
-         EXPECT_FALSE(o.headless || o.autopilot || o.editor || o.mute);
+         EXPECT_FALSE(o.headless || o.autopilot || o.editor || o.mute || o.noSave);
          EXPECT_EQ(o.frames, 0);
          EXPECT_EQ(o.windowWidth, 540);
          EXPECT_EQ(o.windowHeight, 960);
@@ -72,6 +72,7 @@ TEST(CommandLine, ReadsEveryOption) {
       {{"--frames", "120"}, [](const LaunchOptions& o) { EXPECT_EQ(o.frames, 120); }},
       {{"--seed", "7"}, [](const LaunchOptions& o) { EXPECT_EQ(o.seed, 7u); }},
       {{"--data-dir", "/tmp/d"}, [](const LaunchOptions& o) { EXPECT_EQ(o.dataDir, "/tmp/d"); }},
+      {{"--no-save"}, [](const LaunchOptions& o) { EXPECT_TRUE(o.noSave); }},
       {{"--assets", "/tmp/a"}, [](const LaunchOptions& o) { EXPECT_EQ(o.assetsDir, "/tmp/a"); }},
       {{"--window", "1280x720"},
        [](const LaunchOptions& o) {
@@ -114,9 +115,9 @@ TEST(CommandLine, HelpListsEveryOptionAndExits0) {
   ASSERT_TRUE(help.exitCode);
   EXPECT_EQ(*help.exitCode, 0);
   EXPECT_FALSE(help.messageIsError);
-  for (const char* option :
-       {"--headless", "--frames", "--seed", "--data-dir", "--assets", "--editor", "--mute",
-        "--window", "--screenshot", "--every", "--lang", "--validate", "--autopilot", "level"})
+  for (const char* option : {"--headless", "--frames", "--seed", "--data-dir", "--assets",
+                             "--editor", "--mute", "--window", "--screenshot", "--every", "--lang",
+                             "--validate", "--autopilot", "--no-save", "level"})
     EXPECT_NE(help.message.find(option), std::string::npos) << option;
 }
 

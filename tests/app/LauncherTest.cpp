@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
 #include "engine/platform/App.h"
+#include "engine/platform/DataFolderLock.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
@@ -103,6 +111,113 @@ TEST(Launcher, SetsAuthoringAndPlayingApart) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(engine::App::Authoring(), c.editor);
     EXPECT_EQ(engine::App::Playing(), c.playing);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kLevel4 =
+    R"({"inventory":{"keys":[{"type":11,"id":""},{"type":0,"id":""}],"values":[3,17]},)"
+    R"("vibrationEnabled":true,"audioEnabled":false})";
+
+app::LaunchOptions HeadlessOn(const testing_support::TempFolder& data) {
+  app::LaunchOptions options;
+  options.headless = true;
+  options.frames = 5;
+  options.assetsDir = PUFFBALL_SOURCE_ASSETS;
+  options.dataDir = data.Path().string();
+  return options;
+}
+
+// Two games on one data folder: the second stops at once with a clear line and exit code 1,
+// or, asked to, plays without writing a byte there. The lock is an flock, which two opens of
+// the lock file meet just as two processes do.
+TEST(Launcher, ASecondGameOnTheSameFolderStopsOrPlaysWithoutSaving) {
+  engine::App::Scope scope;
+  const testing_support::TempFolder data;
+  testing_support::WriteText(data.Path() / "progress.json", kLevel4);
+  std::optional<engine::DataFolderLock> first = engine::DataFolderLock::TryTake(data.Path());
+  ASSERT_TRUE(first->Held());
+  const auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = entries();
+
+  app::LaunchOptions options = HeadlessOn(data);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::Launch(options), 1);
+  testing::internal::GetCapturedStdout();
+  const std::string refused = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(refused, "puffball: another game (process " + std::to_string(::getpid()) +
+                         ") is using the data folder " + data.Path().string() +
+                         "; close it, or add --no-save to play without saving\n");
+
+  options.noSave = true;
+  engine::LogCapture log(true);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(app::Launch(options), 0);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("puffball (headless): level 4 with"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("not saved (playing without saving): next level 4, best score 0, "
+                         "coins 17"),
+            std::string::npos)
+      << printed;
+  EXPECT_TRUE(log.Has(engine::LogLevel::Warning,
+                      "Playing without saving: nothing is written to " + data.Path().string()));
+  EXPECT_EQ(entries(), before);
+  EXPECT_EQ(testing_support::ReadText(data.Path() / "progress.json"), kLevel4);
+
+  first.reset();
+  options.noSave = false;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(app::Launch(options), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("saved: next level 4"), std::string::npos);
+}
+
+// Saved files that cannot be read or written never stop a run: it plays from the initial data
+// and its last line says what became of the progress.
+TEST(Launcher, TheLastLineSaysWhatBecameOfTheProgress) {
+  const struct {
+    const char* what;
+    void (*make)(const std::filesystem::path& folder);
+    const char* line;
+  } cases[] = {
+      {"a folder in the file's place",
+       [](const std::filesystem::path& folder) {
+         std::filesystem::create_directory(folder / "progress.json");
+       },
+       "not saved ("},
+      {"a read error",
+       [](const std::filesystem::path& folder) {
+         std::filesystem::create_symlink("/proc/self/mem", folder / "progress.json");
+       },
+       "not saved ("},
+      {"unreadable preferences and cohort",
+       [](const std::filesystem::path& folder) {
+         std::filesystem::create_directory(folder / "prefs.json");
+         std::filesystem::create_directory(folder / "abtests.json");
+       },
+       "saved: next level 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::App::Scope scope;
+    const testing_support::TempFolder data;
+    c.make(data.Path());
+    engine::LogCapture log(true);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(app::Launch(HeadlessOn(data)), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("puffball (headless): level 1 with"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
+    EXPECT_GE(log.CountLevel(engine::LogLevel::Error), 1);
   }
 }
 

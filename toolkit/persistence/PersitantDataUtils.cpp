@@ -7,6 +7,43 @@
 #include "engine/platform/DataFiles.h"
 
 namespace Varn::LumoToolkit::Persistence {
+namespace {
+
+// The first member that `node` lacks along `tokens` (from `at` on), as a JSON pointer that
+// starts with `pointer`; empty when it has them. "*" walks every element of an array; any
+// other token needs an object with that member.
+std::string Missing(const engine::Json& node, const std::vector<std::string_view>& tokens,
+                    std::size_t at, const std::string& pointer) {
+  if (at == tokens.size()) return {};
+  const std::string_view token = tokens[at];
+  if (token == "*") {
+    // Anything but an array is the reader's to report, as a member of the wrong kind.
+    if (!node.is_array()) return {};
+    for (std::size_t i = 0; i < node.size(); ++i) {
+      std::string missing = Missing(node[i], tokens, at + 1, pointer + "/" + std::to_string(i));
+      if (!missing.empty()) return missing;
+    }
+    return {};
+  }
+  const std::string member = pointer + "/" + engine::JsonPointerToken(token);
+  if (!node.is_object()) return {};
+  const auto it = node.find(std::string(token));
+  if (it == node.end()) return member;
+  return Missing(*it, tokens, at + 1, member);
+}
+
+std::vector<std::string_view> Tokens(std::string_view pointer) {
+  std::vector<std::string_view> tokens;
+  while (!pointer.empty()) {
+    pointer.remove_prefix(1);  // the '/'
+    const std::size_t end = pointer.find('/');
+    tokens.push_back(pointer.substr(0, end));
+    pointer = end == std::string_view::npos ? std::string_view() : pointer.substr(end);
+  }
+  return tokens;
+}
+
+}  // namespace
 
 std::string PersitantDataUtils::GetFullPersitantPath(std::string_view subPath) {
   return engine::App::DataFolder().string() + "/" + std::string(subPath);
@@ -24,43 +61,77 @@ std::filesystem::path PersitantDataUtils::ResolveInside(std::string_view subPath
   return std::filesystem::path(GetFullPersitantPath(subPath));
 }
 
-bool PersitantDataUtils::OpenForLoad(std::string_view subPath, std::filesystem::path& file,
-                                     std::string& text) {
+std::string PersitantDataUtils::FindMissingMember(const engine::Json& json,
+                                                  std::span<const std::string_view> required) {
+  for (const std::string_view pointer : required) {
+    std::string missing = Missing(json, Tokens(pointer), 0, "");
+    if (!missing.empty()) return missing;
+  }
+  return {};
+}
+
+std::optional<LoadResult> PersitantDataUtils::ReadForLoad(
+    std::string_view subPath, std::span<const std::string_view> required,
+    std::filesystem::path& file, engine::Json& json) {
   file = ResolveInside(subPath);
-  if (file.empty()) return false;
+  // A refused path is never written either: its saves fail with the same error.
+  if (file.empty()) return LoadResult{};
   engine::Log::Info("Loading " + file.string());
   // A save cut short (the process killed mid-write) leaves its temporary file; the real file
-  // is whole either way.
-  engine::DataFiles::RemoveStaleTemporaries(file);
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return false;
-  std::string error;
-  auto read = engine::DataFiles::Read(file, error);
-  if (!read) {
-    RefuseFile(file, "cannot read it: " + error);
-    return false;
+  // is whole either way. Another game playing on the folder may be writing it right now.
+  if (engine::App::DataFolderWritable()) engine::DataFiles::RemoveStaleTemporaries(file);
+  engine::ReadResult read = engine::DataFiles::Read(file);
+  switch (read.status) {
+    case engine::ReadStatus::Missing:
+      return LoadResult{};
+    case engine::ReadStatus::Unreadable:
+      engine::Log::Error("Cannot read " + file.string() + ": " + read.error +
+                         "; it is left as it is and not saved over");
+      return LoadResult{LoadStatus::Unreadable, false, read.error};
+    case engine::ReadStatus::TooLarge:
+      return RefuseFile(file, read.error);
+    case engine::ReadStatus::Read:
+      break;
   }
-  text = std::move(*read);
-  return true;
-}
-
-void PersitantDataUtils::RefuseFile(const std::filesystem::path& file, const std::string& why) {
   std::string error;
-  if (auto kept = engine::DataFiles::KeepAside(file, kBrokenCopiesKept, error))
-    engine::Log::Error(why + " (" + file.string() + " kept as " + kept->string() + ")");
-  else
-    engine::Log::Error(why + " (" + file.string() + " could not be kept aside: " + error + ")");
+  if (!engine::ParseJsonText(read.text, json, error))
+    return RefuseFile(file, "not valid JSON: " + error);
+  if (!json.is_object())
+    return RefuseFile(file,
+                      std::string("expected a JSON object, found ") + engine::JsonTypeName(json));
+  if (std::string missing = FindMissingMember(json, required); !missing.empty())
+    return RefuseFile(file, missing + ": missing");
+  return std::nullopt;
 }
 
-bool PersitantDataUtils::WriteText(std::string_view subPath, std::string_view text) {
+LoadResult PersitantDataUtils::RefuseFile(const std::filesystem::path& file,
+                                          const std::string& why) {
+  const std::string damaged = file.string() + " is damaged (" + why + ")";
+  if (!engine::App::DataFolderWritable()) {
+    engine::Log::Error(damaged + "; left as it is while playing without saving");
+    return LoadResult{LoadStatus::Damaged, false, why};
+  }
+  std::string error;
+  if (auto kept = engine::DataFiles::KeepAside(file, kBrokenCopiesKept, error)) {
+    engine::Log::Error(damaged + "; kept as " + kept->string());
+    return LoadResult{LoadStatus::Damaged, true, why};
+  }
+  engine::Log::Error(damaged + " and could not be kept aside (" + error +
+                     "); it is left as it is and not saved over");
+  return LoadResult{LoadStatus::Damaged, false, why};
+}
+
+SaveResult PersitantDataUtils::WriteText(std::string_view subPath, std::string_view text) {
+  if (!engine::App::DataFolderWritable())
+    return SaveResult{SaveStatus::NotSaving, "playing without saving"};
   const std::filesystem::path file = ResolveInside(subPath);
-  if (file.empty()) return false;
+  if (file.empty()) return SaveResult{SaveStatus::Failed, "the data path is refused"};
   std::string error;
   if (!engine::DataFiles::WriteAtomically(file, text, error)) {
     LogSaveError(subPath, error);
-    return false;
+    return SaveResult{SaveStatus::Failed, error};
   }
-  return true;
+  return SaveResult{};
 }
 
 void PersitantDataUtils::LogSaveError(std::string_view subPath, const std::string& why) {
@@ -68,6 +139,7 @@ void PersitantDataUtils::LogSaveError(std::string_view subPath, const std::strin
 }
 
 void PersitantDataUtils::RemoveData(std::string_view subPath) {
+  if (!engine::App::DataFolderWritable()) return;
   const std::filesystem::path file = ResolveInside(subPath);
   if (file.empty()) return;
   std::error_code ec;

@@ -2,12 +2,15 @@
 
 #include <exception>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/platform/App.h"
 #include "toolkit/persistence/PersitantDataUtils.h"
 
 namespace Varn::LumoToolkit::Persistence {
@@ -15,16 +18,20 @@ namespace Varn::LumoToolkit::Persistence {
 /// Holds one saved record of type T, stored as a JSON file at `dataPath` below the data
 /// folder. The record is loaded on first use; when there is no usable file the initial data
 /// (FillInitialData) replaces it and is saved at once. Saving is explicit and writes the whole
-/// file.
+/// file. A file that is there but could not be read (or moved aside when damaged) is never
+/// saved over: every save is then refused with an error until a later load reads it.
 template <class T>
 class SavedDataController : public engine::Component {
  public:
   /// Raised at the start of every save.
   engine::Event<> onStoredPlayerDataUpdated;
+  /// Raised after a save that did not reach the file (it failed, or was refused to keep a file
+  /// that could not be read), with the reason.
+  engine::Event<const std::string&> onSaveFailed;
 
   /// The record, loaded on first use.
   T& SavedData() {
-    if (!savedData) savedData = LoadData();
+    if (!savedData) LoadData();
     return *savedData;
   }
   /// Replaces the record in memory; nothing is saved.
@@ -37,7 +44,7 @@ class SavedDataController : public engine::Component {
     } catch (const std::exception& e) {
       engine::Log::Error(e.what(), this);
     }
-    PersitantDataUtils::SaveData(dataPath, SavedData());
+    Write(SavedData());
   }
 
   /// Replaces the record by fresh initial data and saves it.
@@ -45,6 +52,9 @@ class SavedDataController : public engine::Component {
     SetSavedData(GetInitialData());
     SaveData();
   }
+
+  /// What became of the latest save; Saved before the first.
+  const SaveResult& LastSave() const { return lastSave; }
 
   /// The file's path below the data folder.
   const std::string& DataPath() const { return dataPath; }
@@ -57,16 +67,45 @@ class SavedDataController : public engine::Component {
  protected:
   /// Fills a freshly constructed record with the start values.
   virtual void FillInitialData(T& initialData) = 0;
+  /// JSON pointers a file must hold to be this record's file (see PersitantDataUtils::Load);
+  /// a file lacking one is damaged. None by default.
+  virtual std::span<const std::string_view> RequiredMembers() const { return {}; }
 
  private:
-  T LoadData() {
+  void LoadData() {
     T data{};
-    if (!PersitantDataUtils::LoadData(dataPath, data)) {
-      data = GetInitialData();
-      savedData = data;
-      SaveData();
+    const LoadResult loaded = PersitantDataUtils::Load(dataPath, data, RequiredMembers());
+    keptFrom = loaded.mayReplace ? std::string() : loaded.problem;
+    if (loaded.status == LoadStatus::Loaded) {
+      savedData = std::move(data);
+      return;
     }
-    return data;
+    // Kept in place before the save: what a listener of the save changes is what stays.
+    savedData = GetInitialData();
+    SaveData();
+  }
+
+  // The one way a record reaches its file.
+  void Write(const T& record) {
+    if (!engine::App::DataFolderWritable()) {
+      lastSave = SaveResult{SaveStatus::NotSaving, "playing without saving"};
+      return;
+    }
+    if (!keptFrom.empty()) {
+      const std::string file = PersitantDataUtils::GetFullPersitantPath(dataPath);
+      lastSave = SaveResult{SaveStatus::Failed, file + " could not be loaded: " + keptFrom};
+      engine::Log::Error(
+          "Not saving " + file + ": it could not be loaded (" + keptFrom + ") and is kept as it is",
+          this);
+    } else {
+      lastSave = PersitantDataUtils::SaveData(dataPath, record);
+    }
+    if (lastSave.status != SaveStatus::Failed) return;
+    try {
+      onSaveFailed.Invoke(lastSave.reason);
+    } catch (const std::exception& e) {
+      engine::Log::Error(e.what(), this);
+    }
   }
 
   T GetInitialData() {
@@ -77,6 +116,9 @@ class SavedDataController : public engine::Component {
 
   std::string dataPath;
   std::optional<T> savedData;
+  // Why the file at dataPath must not be saved over; empty when it may be.
+  std::string keptFrom;
+  SaveResult lastSave;
 };
 
 }  // namespace Varn::LumoToolkit::Persistence

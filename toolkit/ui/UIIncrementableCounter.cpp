@@ -44,7 +44,13 @@ void UIIncrementableCounter::OnFrame() {
   const float p = std::clamp(static_cast<float>((elapsed - delay) / incDuration), 0.0f, 1.0f);
   const float from = static_cast<float>(lastTargetChangeValue);
   const float to = static_cast<float>(targetValue);
-  SetCurrentValue(static_cast<std::int64_t>(from + (to - from) * p));
+  // Float steps may round past either end (counts near the 64-bit limits): stay between them.
+  const double step = from + (to - from) * p;
+  const std::int64_t low = std::min(lastTargetChangeValue, targetValue);
+  const std::int64_t high = std::max(lastTargetChangeValue, targetValue);
+  SetCurrentValue(step >= static_cast<double>(high)  ? high
+                  : step <= static_cast<double>(low) ? low
+                                                     : static_cast<std::int64_t>(step));
 }
 
 void UIIncrementableCounter::SetCurrentValue(std::int64_t value) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
+#include "engine/platform/DataFiles.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
@@ -114,6 +115,115 @@ TEST_F(PreferencesTest, MalformedFileIsKeptAsideAndLogged) {
     EXPECT_EQ(Preferences(File()).GetInt("a"), 2);
     EXPECT_EQ(ReadText(temp.Path() / "prefs.json.broken"), content);
   }
+}
+
+// Damage that once threw past the load or overflowed the stack at the exit's save.
+TEST_F(PreferencesTest, DamagedFilesFallBackAndAreKeptAsideLikeSavedProgress) {
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"overflowing number", R"({"volume": 1e400})"},
+      {"deep arrays", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
+      {"deep objects",
+       [] {
+         std::string text;
+         for (int i = 0; i < 100000; ++i) text += "{\"a\":";
+         return text + "1" + std::string(100000, '}');
+       }()},
+      {"string at the top", R"("volume")"},
+      {"null at the top", "null"},
+      {"too large", "{\"a\": \"" + std::string(engine::DataFiles::kMaxFileBytes, 'x') + "\"}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < 3; ++i) std::filesystem::remove(engine::DataFiles::BrokenCopy(File(), i));
+    WriteText(File(), c.text);
+    engine::LogCapture log(true);
+    Preferences prefs(File());
+    EXPECT_EQ(prefs.GetFloat("volume", -1.0f), -1.0f);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Error, "is malformed ("));
+    EXPECT_EQ(ReadText(temp.Path() / "prefs.json.broken"), c.text);
+    prefs.SetFloat("volume", 0.5f);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(Preferences(File()).GetFloat("volume"), 0.5f);
+  }
+}
+
+TEST_F(PreferencesTest, OlderDamagedCopiesAreKeptToo) {
+  for (const char* text : {"first", "second"}) {
+    WriteText(File(), text);
+    engine::LogCapture log(true);
+    EXPECT_FALSE(Preferences(File()).HasKey("a"));
+  }
+  EXPECT_EQ(ReadText(temp.Path() / "prefs.json.broken"), "second");
+  EXPECT_EQ(ReadText(temp.Path() / "prefs.json.broken.1"), "first");
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeverSavedOver) {
+  const struct {
+    const char* what;
+    void (*make)(const std::filesystem::path& file);
+    const char* reason;
+  } cases[] = {
+      {"a folder in its place",
+       [](const std::filesystem::path& file) { std::filesystem::create_directory(file); },
+       "it is a folder"},
+      // Every read of this file fails with EIO, as a failing disk's do.
+      {"a read error",
+       [](const std::filesystem::path& file) {
+         std::filesystem::create_symlink("/proc/self/mem", file);
+       },
+       "Input/output error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(File());
+    c.make(File());
+    engine::LogCapture log(true);
+    Preferences prefs(File());
+    EXPECT_EQ(prefs.GetInt("a", -1), -1);
+    ASSERT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_TRUE(log.HasContaining(
+        LogLevel::Error, "Cannot read the preferences file " + File().string() + ": " + c.reason));
+    EXPECT_FALSE(prefs.Save()) << "nothing changed: nothing to refuse, and no second line";
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    prefs.SetInt("a", 2);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(
+        log.HasContaining(LogLevel::Error, "Not saving the preferences to " + File().string()));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"prefs.json"});
+  }
+  // A later start that can read the file again uses it as before.
+  std::filesystem::remove(File());
+  WriteText(File(), R"({"a": 5})");
+  Preferences later(File());
+  EXPECT_EQ(later.GetInt("a"), 5);
+  later.SetInt("a", 6);
+  EXPECT_TRUE(later.Save());
+}
+
+TEST_F(PreferencesTest, WhatAnInterruptedSaveLeftIsRemovedAtLoad) {
+  WriteText(File(), R"({"a": 1})");
+  WriteText(temp.Path() / ".prefs.json.x1Y2z3", R"({"a": 2)");
+  EXPECT_EQ(Preferences(File()).GetInt("a"), 1);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PreferencesTest, PlayingWithoutSavingTouchesNothing) {
+  engine::App::Scope scope;
+  engine::App::SetDataFolderWritable(false);
+  WriteText(File(), "damaged");
+  WriteText(temp.Path() / ".prefs.json.x1Y2z3", "another game's save in progress");
+  engine::LogCapture log(true);
+  Preferences prefs(File());
+  prefs.SetInt("a", 1);
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+  EXPECT_TRUE(log.HasContaining(LogLevel::Error, "left as it is while playing without saving"));
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{".prefs.json.x1Y2z3", "prefs.json"}));
+  EXPECT_EQ(ReadText(File()), "damaged");
 }
 
 TEST_F(PreferencesTest, ValuesOfOtherKindsAreKeptOnSave) {

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/App.h"
+#include "engine/platform/DataFiles.h"
 #include "game/progress/SavedDataController.h"
 #include "game/progress/SavedDataTU.h"
 #include "game/progress/SavedDataTUList.h"
+#include "game/progress/SavedDataTUType.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
@@ -109,6 +113,22 @@ TEST_F(SavedDataTest, DamagedFilesGiveInitialDataAndAreKeptAside) {
       {"count out of range", R"({"inventory":{"keys":[{"type":0,"id":""}],)"
                              R"("values":[9223372036854775808]}})"},
       {"not UTF-8", "{\"inventory\":{\"keys\":[{\"type\":0,\"id\":\"\xff\xfe\"}],\"values\":[1]}}"},
+      // Valid JSON of the wrong shape: read as an empty inventory, the next save would write
+      // it over the player's level 6 and 82 coins.
+      {"empty object", "{}"},
+      {"another object", R"({"a":1})"},
+      {"member name with a flipped bit",
+       R"({"ioventory":{"keys":[{"type":11,"id":""},{"type":0,"id":""}],"values":[5,82]}})"},
+      {"empty inventory object", R"({"inventory":{},"vibrationEnabled":true})"},
+      {"inventory without counts", R"({"inventory":{"keys":[]}})"},
+      {"kind without its category", R"({"inventory":{"keys":[{"id":""}],"values":[5]}})"},
+      {"kind without its id", R"({"inventory":{"keys":[{"type":11}],"values":[5]}})"},
+      {"null inventory", R"({"inventory":null})"},
+      {"huge count", R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[1e400]}})"},
+      {"deep nesting",
+       "{\"inventory\":" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+      {"too large", R"({"inventory":{"keys":[],"values":[]},"pad":")" +
+                        std::string(engine::DataFiles::kMaxFileBytes, ' ') + R"("})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,6 +143,120 @@ TEST_F(SavedDataTest, DamagedFilesGiveInitialDataAndAreKeptAside) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
     EXPECT_TRUE(log.HasContaining(LogLevel::Error, "kept as"));
   }
+}
+
+// A level 6 player with 82 coins, in the forms the file may take without being damaged.
+TEST_F(SavedDataTest, TheFormatsOwnFormsStillLoad) {
+  const std::string counts =
+      R"("inventory":{"keys":[{"type":11,"id":""},{"type":0,"id":""}],"values":[5,82]})";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"as written", "{" + counts + R"(,"vibrationEnabled":true,"audioEnabled":true})"},
+      {"extra members", "{" + counts + R"(,"skin":3,"vibrationEnabled":true,"future":{"a":[]}})"},
+      {"missing switches", "{" + counts + "}"},
+      {"unknown category",
+       R"({"inventory":{"keys":[{"type":11,"id":""},{"type":0,"id":""},{"type":99,"id":"x"}],)"
+       R"("values":[5,82,1]}})"},
+      {"byte-order mark", "\xEF\xBB\xBF{" + counts + "}"},
+      {"pretty printed",
+       "{\n  \"inventory\": {\n    \"keys\": [\n      {\"type\": 11, \"id\": \"\"},\n"
+       "      {\"type\": 0, \"id\": \"\"}\n    ],\n    \"values\": [5, 82]\n  },\n"
+       "  \"audioEnabled\": false\n}\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(File(), c.text);
+    log.Clear();
+    SavedDataController& controller = Controller();
+    EXPECT_EQ(controller.SavedData().inventory.GetCount(SavedDataTUType::LEVEL_IDX), 5);
+    EXPECT_EQ(controller.SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 82);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    EXPECT_EQ(ReadText(File()), c.text) << "a load alone writes nothing";
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "progress.json.broken"));
+  }
+}
+
+TEST_F(SavedDataTest, AFileThatCannotBeReadIsLeftInPlaceAndNeverSavedOver) {
+  const struct {
+    const char* what;
+    void (*make)(const std::filesystem::path& file);
+    const char* reason;
+  } cases[] = {
+      {"a folder in its place",
+       [](const std::filesystem::path& file) { std::filesystem::create_directory(file); },
+       "it is a folder"},
+      // Every read of this file fails with EIO, as a failing disk's do.
+      {"a read error",
+       [](const std::filesystem::path& file) {
+         std::filesystem::create_symlink("/proc/self/mem", file);
+       },
+       "Input/output error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(File());
+    c.make(File());
+    log.Clear();
+    SavedDataController& controller = Controller();
+    std::vector<std::string> failures;
+    controller.onSaveFailed.Add([&failures](const std::string& why) { failures.push_back(why); });
+    EXPECT_EQ(controller.SavedData().inventory.Count(), 0) << "the initial data";
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Cannot read " + File().string() + ": " + c.reason +
+                                             "; it is left as it is and not saved over"));
+    log.Clear();
+    controller.SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, 3);
+    controller.SaveData();
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Error, "Not saving " + File().string()));
+    EXPECT_EQ(controller.LastSave().status, Varn::LumoToolkit::Persistence::SaveStatus::Failed);
+    EXPECT_EQ(failures.size(), 2u) << "the first start's save and this one";
+    EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(File())));
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "progress.json.broken"));
+  }
+  // A later start that can read the file plays from it and saves again.
+  std::filesystem::remove(File());
+  WriteText(File(), kFirstStart);
+  SavedDataController& later = Controller();
+  later.SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, 4);
+  later.SaveData();
+  EXPECT_TRUE(later.LastSave().Saved());
+  EXPECT_NE(ReadText(File()).find("\"values\":[4]"), std::string::npos);
+}
+
+TEST_F(SavedDataTest, ADamagedFileThatCannotBeKeptAsideIsNeverSavedOver) {
+  WriteText(temp.Path() / "progress.json.broken", "older");
+  WriteText(temp.Path() / "progress.json.broken.1", "oldest kept");
+  // The slot of the copy to drop holds a folder that is not empty: no room can be made.
+  std::filesystem::create_directories(temp.Path() / "progress.json.broken.2/inside");
+  WriteText(File(), "{}");
+  SavedDataController& controller = Controller();
+  EXPECT_EQ(controller.SavedData().inventory.Count(), 0);
+  EXPECT_TRUE(log.HasContaining(LogLevel::Error, "could not be kept aside"));
+  controller.SaveData();
+  EXPECT_EQ(ReadText(File()), "{}");
+  EXPECT_EQ(ReadText(temp.Path() / "progress.json.broken"), "older");
+}
+
+TEST_F(SavedDataTest, PlayingWithoutSavingReadsButLeavesTheFolderAlone) {
+  engine::App::SetDataFolderWritable(false);
+  WriteText(temp.Path() / ".progress.json.a1B2c3", "another game's save in progress");
+  SavedDataController& fresh = Controller();
+  EXPECT_EQ(fresh.SavedData().inventory.Count(), 0);
+  fresh.SaveData();
+  EXPECT_EQ(fresh.LastSave().status, Varn::LumoToolkit::Persistence::SaveStatus::NotSaving);
+  EXPECT_FALSE(std::filesystem::exists(File()));
+
+  WriteText(File(), "damaged");
+  log.Clear();
+  SavedDataController& damaged = Controller();
+  EXPECT_EQ(damaged.SavedData().inventory.Count(), 0);
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+  EXPECT_TRUE(log.HasContaining(LogLevel::Error, "left as it is while playing without saving"));
+  EXPECT_EQ(ReadText(File()), "damaged");
+  EXPECT_TRUE(std::filesystem::exists(temp.Path() / ".progress.json.a1B2c3"));
+  EXPECT_FALSE(std::filesystem::exists(temp.Path() / "progress.json.broken"));
 }
 
 }  // namespace

@@ -75,11 +75,18 @@ TEST_F(AnalyticsControllerTest, LevelNamesCountFromOneAndScoresKeepTheirLow32Bit
                                                 "Fail game -1", "Fail level_10 -1"}));
 }
 
-TEST_F(AnalyticsControllerTest, TheLastLevelIndexWrapsLikeA64BitCount) {
+TEST_F(AnalyticsControllerTest, LevelNumbersNeverOverflow) {
   Load();
+  // The largest index stops at the largest number; a win wraps the saved count below zero (the
+  // inventory's own arithmetic), and a negative index plays and reports the first level.
   app->savedDataController->SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, INT64_MAX);
   app->Restart();
-  EXPECT_EQ(Events().back(), "Start level_-9223372036854775808");
+  WinLevel();
+  app->Restart();
+  EXPECT_EQ(Events(), (std::vector<std::string>{
+                          "Start game", "Start level_9223372036854775807", "Complete game 0",
+                          "Complete level_9223372036854775807 0", "Start game", "Start level_1"}));
+  EXPECT_LT(app->GetPlayerLevel(), 0);
 }
 
 TEST_F(AnalyticsControllerTest, EventsAreLoggedAtDebugLevelWithTheirRecord) {

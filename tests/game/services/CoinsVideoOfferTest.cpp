@@ -1,10 +1,13 @@
 #include "game/services/CoinsVideoOffer.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "engine/ui/Button.h"
+#include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
+#include "game/player/Player.h"
 #include "game/ui/UIVictory.h"
 #include "tests/game/AppTestWorld.h"
 #include "toolkit/abtests/ABFeaturesController.h"
@@ -109,6 +112,45 @@ TEST(CoinsVideoOfferInTheGame, TheVictoryScreenOffersAndPlaysTheVideo) {
   watch->Get<engine::ui::Button>()->Click();
   EXPECT_TRUE(runtime.GetScene().FindRoot("AdsUI")->FindChild("RewardedAd")->ActiveSelf());
   EXPECT_FALSE(watch->ActiveSelf());
+}
+
+// A cohort file that cannot be read: one error line, a cohort drawn for this run only, and the
+// won level ends on its victory screen and goes on to the next as ever.
+TEST(CoinsVideoOfferInTheGame, AnUnreadableCohortFileLeavesTheVictoryFlowWhole) {
+  engine::App::Scope app;
+  testing_support::TempFolder data;
+  engine::App::SetDataFolder(data.Path());
+  std::filesystem::create_directory(data.Path() / "abtests.json");
+  engine::LogCapture log(true);
+  engine::Runtime runtime;
+  engine::AssetDatabase db(PUFFBALL_SOURCE_ASSETS);
+  db.LoadScene("scenes/Game.scene.json", runtime.GetScene());
+  ASSERT_FALSE(db.HasProblems()) << engine::FormatProblems(db.Problems());
+  runtime.RunFrames(2);
+
+  auto* appController = runtime.GetScene().FindFirst<AppController>();
+  auto* core = runtime.GetScene().FindFirst<CoreController>();
+  appController->Go();
+  core->currenciesController.WinCurrency(4, nullptr);
+  for (std::size_t i = 0; i < core->CurrentLevel().size(); ++i) {
+    core->CurrentPlayer()->OnReachEnd.Invoke();
+    runtime.RunUntil(
+        [&] {
+          return core->GameStateMachine.CurrentState() != &core->GS_SECTION_ENDING &&
+                 core->GameStateMachine.CurrentState() != &core->GS_SECTION_TRANSTION;
+        },
+        400);
+  }
+  auto* victory = runtime.GetScene().FindFirst<UIVictory>(true);
+  ASSERT_TRUE(victory->Owner().ActiveSelf()) << "the victory screen shows";
+  runtime.RunFrames(2);
+  EXPECT_TRUE(log.Has(engine::LogLevel::Error,
+                      "Cannot read " + (data.Path() / "abtests.json").string() +
+                          ": it is a folder; it is left as it is and not saved over"));
+  victory->Continue();
+  runtime.RunFrames(2);
+  EXPECT_EQ(appController->GetPlayerLevel(), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(data.Path() / "abtests.json"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/progress/SavedDataController.h"
+#include "game/progress/SavedDataTUType.h"
 #include "game/progress/ScoreController.h"
 #include "tests/game/ui/ScreensWorld.h"
 
@@ -64,6 +66,39 @@ TEST_F(UIRootControllerTest, LevelNumbersFollowTheSavedIndex) {
   EXPECT_EQ(text("MainMenu", "Level"), "2");
   mainMenu->StartGame();
   EXPECT_EQ(text("CoreGame", "Level"), "2");
+}
+
+TEST_F(UIRootControllerTest, LevelNumbersNeverOverflow) {
+  Load();
+  app->savedDataController->SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, INT64_MAX);
+  app->Quit();
+  auto text = [&](const char* screen, const char* counter) {
+    engine::SceneObject* object = ui->FindChild(screen)->FindChild(counter);
+    return Settled(object->Get<Counter>());
+  };
+  auto marker = [&](engine::SceneObject* object) {
+    return object->FindChild("Number")->Get<engine::ui::Text>()->GetText();
+  };
+  const std::string largest = "9223372036854775807";
+  EXPECT_EQ(text("MainMenu", "Level"), largest);
+  mainMenu->StartGame();
+  EXPECT_EQ(text("CoreGame", "Level"), largest);
+  EXPECT_EQ(marker(bar->Owner().FindChild("Start")), largest);
+  EXPECT_EQ(marker(&bar->Sections().back()->Owner()), largest);
+  Kill();
+  runtime.Frame();
+  EXPECT_EQ(text("GameOver", "Level"), largest);
+  gameOver->Quit();
+  mainMenu->StartGame();
+  WinLevel();
+  EXPECT_EQ(text("Victory", "Level"), largest);
+  // The win wraps the saved count below zero, as the inventory counts: that plays level 1.
+  victory->Continue();
+  EXPECT_EQ(text("MainMenu", "Level"), "1");
+  mainMenu->StartGame();
+  EXPECT_EQ(text("CoreGame", "Level"), "1");
+  EXPECT_EQ(marker(bar->Owner().FindChild("Start")), "1");
+  EXPECT_EQ(marker(&bar->Sections().back()->Owner()), "2");
 }
 
 TEST_F(UIRootControllerTest, VictoryAtTheBestScoreShowsTheMark) {

@@ -164,7 +164,7 @@ TEST_F(SavedDataControllerTest, SavingLeavesNoTemporaryFileBehind) {
 TEST_F(SavedDataControllerTest, RemoveDataDeletesOnlyAnExistingFile) {
   PersitantDataUtils::RemoveData("missing.json");
   EXPECT_TRUE(Entries().empty());
-  ASSERT_TRUE(PersitantDataUtils::WriteText("progress.json", "{}"));
+  ASSERT_TRUE(PersitantDataUtils::WriteText("progress.json", "{}").Saved());
   PersitantDataUtils::RemoveData("progress.json");
   EXPECT_TRUE(Entries().empty());
 }
@@ -199,10 +199,50 @@ TEST_F(SavedDataControllerTest, NestedFolderInsideTheDataFolderIsAccepted) {
 TEST_F(SavedDataControllerTest, FailedWriteIsLoggedAndTheRecordKeepsItsValues) {
   ProgressController& controller = MakeController("no-such-folder/progress.json");
   controller.SavedData().level = 12;
+  std::vector<std::string> failures;
+  controller.onSaveFailed.Add([&failures](const std::string& why) { failures.push_back(why); });
   log.Clear();
   controller.SaveData();
   EXPECT_TRUE(log.HasContaining(LogLevel::Error, "Cannot save "));
   EXPECT_EQ(controller.SavedData().level, 12);
+  EXPECT_EQ(controller.LastSave().status, Varn::LumoToolkit::Persistence::SaveStatus::Failed);
+  EXPECT_EQ(failures, std::vector<std::string>{"No such file or directory"});
+}
+
+TEST_F(SavedDataControllerTest, TheRecordTheFirstStartSavesIsTheRecordKept) {
+  ProgressController& controller = MakeController();
+  bool changed = false;
+  controller.onStoredPlayerDataUpdated.Add([&] {
+    if (changed) return;
+    changed = true;
+    controller.SavedData().level = 9;
+  });
+  EXPECT_EQ(controller.SavedData().level, 9);
+  EXPECT_EQ(ReadText(File()), R"({"level":9,"items":{"keys":["start"],"values":[3]}})");
+  controller.SavedData().items["gem"] = 1;
+  controller.SaveData();
+  EXPECT_EQ(ReadText(File()), R"({"level":9,"items":{"keys":["start","gem"],"values":[3,1]}})");
+}
+
+TEST_F(SavedDataControllerTest, RequiredMembersNameTheFirstOneMissing) {
+  const std::string_view required[] = {"/items/keys", "/list/*/id"};
+  const struct {
+    const char* json;
+    const char* missing;
+  } cases[] = {
+      {R"({"items":{"keys":[]},"list":[{"id":1},{"id":2}]})", ""},
+      {R"({"items":{"keys":[]},"list":[]})", ""},
+      {R"({})", "/items"},
+      {R"({"items":{}})", "/items/keys"},
+      {R"({"items":{"keys":[]},"list":[{"id":1},{"idd":2}]})", "/list/1/id"},
+      // Members of the wrong kind are the reader's to report.
+      {R"({"items":3,"list":"none"})", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    EXPECT_EQ(PersitantDataUtils::FindMissingMember(engine::Json::parse(c.json), required),
+              c.missing);
+  }
 }
 
 }  // namespace
