@@ -108,8 +108,7 @@ int PlayAutopilot(const LaunchOptions& options) {
     } else {
       engine::Runtime& runtime = session.GetRuntime();
       AppController& app = session.App();
-      const AutopilotSkill* skill = FindAutopilotSkill(options.skill);
-      Autopilot pilot(runtime, session.Core(), skill ? *skill : kDefaultAutopilotSkill,
+      Autopilot pilot(runtime, session.Core(), AutopilotSkillNamed(options.skill),
                       options.seed.value_or(0));
       runtime.Frame();  // the app controller starts and warms up the saved level
       const std::int64_t budget = options.frames > 0 ? options.frames : kLevelFrames;

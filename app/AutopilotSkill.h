@@ -36,4 +36,10 @@ constexpr const AutopilotSkill* FindAutopilotSkill(std::string_view name) {
 /// The skill used unless told otherwise.
 inline constexpr const AutopilotSkill& kDefaultAutopilotSkill = kAutopilotSkills[1];
 
+/// The skill named `name`, or the default one for a name that is none of them.
+constexpr const AutopilotSkill& AutopilotSkillNamed(std::string_view name) {
+  const AutopilotSkill* skill = FindAutopilotSkill(name);
+  return skill ? *skill : kDefaultAutopilotSkill;
+}
+
 }  // namespace app

@@ -147,7 +147,6 @@ class World:
         self.near_zone = player["playerNearZoneRadius"]
         self.hop, self.hop_first = player["playerNormalJumpYMax"], player["playerTransJumpYMax"]
         self.delta = core["sectionDelta"]
-        self.ending = core.get("sectionEndingDuration", 0.5)
         self.transition = core.get("sectionTransitionDuration", 1.0)
 
         scene = load_json("scenes/Game.scene.json")
@@ -169,11 +168,11 @@ class World:
             half_height = p["height"] / 2 if p["kind"] == CAPSULE else r
             self.parts.append(((cx, cy, cz), (r, half_height, r)))
         # The body's reach towards the rig (its trunk, the thickest part on its axis), the
-        # lowest point of the trunk's core, and its widest half width.
+        # ends of the trunk's core, and its widest half width.
         (_, trunk_y, _), (trunk_r, trunk_h, _) = max(
             ((c, h) for c, h in self.parts if c[0] == 0), key=lambda part: part[1][0])
         self.front = trunk_r
-        self.trunk_low = trunk_y - (trunk_h - trunk_r)
+        self.trunk = (trunk_y - (trunk_h - trunk_r), trunk_y + (trunk_h - trunk_r))
         self.side = max(abs(c[0]) + h[0] for c, h in self.parts)
 
         rig = load_json("templates/Player.template.json")
@@ -223,13 +222,11 @@ def play(world, section, first, keep, step=1 / 50, longest=60.0):
     path = section.path
     spots = [enemy_position(section, e) for e in section.enemies]
     views = [world.view(w / h) for w, h in SCREENS]
-    rig = list(path[0])
-    target, leg_start, leg_length = 1, list(rig), None
+    rig, target = list(path[0]), 1
     if not first:
-        # The rig stands at the previous section's end, waits out the ending, then walks on
-        # through the transition while this section's enemies still stand.
-        rig = [path[0][0], path[0][1], -(world.delta + section.add_distance)]
-        target = 0
+        # The rig comes from the previous section's end and walks on through the transition
+        # while this section's enemies still stand.
+        rig, target = [path[0][0], path[0][1], -(world.delta + section.add_distance)], 0
     leg_start = list(rig)
     state = {i: [None, [0.0] * len(SCREENS)] for i in keep}
     enemies = {i: list(spots[i]) for i in keep}
@@ -281,7 +278,8 @@ def play(world, section, first, keep, step=1 / 50, longest=60.0):
                     if on_screen(world, e, eye, up, across):
                         state[i][1][s] += step
                 reach = world.kill + world.front
-                lift = max(0.0, e[1] + world.trunk_low - (rig[1] + world.kill_height))
+                centre = rig[1] + world.kill_height
+                lift = max(0.0, e[1] + world.trunk[0] - centre, centre - e[1] - world.trunk[1])
                 if math.hypot(e[0] - rig[0], e[2] - rig[2]) ** 2 + lift ** 2 < reach ** 2:
                     state[i][0] = t
         t += step
