@@ -109,7 +109,8 @@ int PlayAutopilot(const LaunchOptions& options) {
     } else {
       engine::Runtime& runtime = session.GetRuntime();
       AppController& app = session.App();
-      Autopilot pilot(runtime, session.Core());
+      Autopilot pilot(runtime, session.Core(), AutopilotSkillNamed(options.skill),
+                      options.seed.value_or(0));
       runtime.Frame();  // the app controller starts and warms up the saved level
       const std::int64_t budget = options.frames > 0 ? options.frames : kLevelFrames;
       int wins = 0;
@@ -127,8 +128,9 @@ int PlayAutopilot(const LaunchOptions& options) {
         seconds += result.seconds;
         frames += result.frames;
       }
-      fmt::print("autopilot: {} of {} levels won, score {}, coins {}, {:.1f} s, {} frames\n", wins,
-                 options.levels, score, coins, seconds, frames);
+      fmt::print(
+          "autopilot: {} of {} levels won at {} skill, score {}, coins {}, {:.1f} s, {} frames\n",
+          wins, options.levels, pilot.Skill().name, score, coins, seconds, frames);
     }
   }
   if (!ownData.empty()) {

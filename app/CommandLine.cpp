@@ -50,6 +50,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   cli.add_option("--levels", o.levels, "Levels the autopilot plays in a row")
       ->type_name("N")
       ->check(CLI::PositiveNumber);
+  cli.add_option("--skill", o.skill, "How well the autopilot plays: novice, casual or expert")
+      ->type_name("SKILL")
+      ->check(CLI::IsMember({"novice", "casual", "expert"}));
   cli.add_option("--android-sdk", o.androidSdk, "SDK level of the simulated Android device")
       ->type_name("N")
       ->check(CLI::Range(1, 99));

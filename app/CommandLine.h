@@ -32,6 +32,8 @@ struct LaunchOptions {
   int screenshotEvery = 0;
   /// Levels the autopilot plays in a row (`--levels N`).
   int levels = 1;
+  /// How well the autopilot plays (`--skill novice|casual|expert`).
+  std::string skill = "casual";
   /// SDK level of the simulated Android device (`--android-sdk N`); the device's own default
   /// when unset.
   std::optional<int> androidSdk;

@@ -130,7 +130,9 @@ int PlayWindowed(const LaunchOptions& options) {
   }
   // The app controller warms up the saved level in the first frame; the menus start it.
   std::unique_ptr<Autopilot> pilot;
-  if (options.autopilot) pilot = std::make_unique<Autopilot>(runtime, core);
+  if (options.autopilot)
+    pilot = std::make_unique<Autopilot>(runtime, core, AutopilotSkillNamed(options.skill),
+                                        options.seed.value_or(0));
   MenuPresser menus(runtime);
   int nextTapFrame = 0;
   // The autopilot taps the screens' controls as a player would: one tap, then a moment for the

@@ -4,6 +4,8 @@
 // down and the weapon fires every physics step; ten of them die into ragdolls along the way,
 // one a second. Reports us_per_frame, allocs_per_frame over the frames without a death (the
 // target is 0) and allocs_per_step_dying over the frames in which a ragdoll begins (at most 1).
+// The autopilot's view test looks at the scene before every frame: view_us_per_frame and
+// view_allocs_per_frame (the target is 0), with view_seen the enemies it saw on average.
 //
 // BM_AutopilotLevel1: the autopilot plays level 1 from warm-up to its end; sim_speed_x is game
 // seconds per wall-clock second (the target is 200 or more).
@@ -19,6 +21,7 @@
 
 #include "app/Autopilot.h"
 #include "app/AutopilotRun.h"
+#include "app/AutopilotView.h"
 #include "app/GameSession.h"
 #include "bench/AllocCounter.h"
 #include "engine/assets/Clone.h"
@@ -87,7 +90,10 @@ void BM_PlaySteady(benchmark::State& state) {
   runtime.Frame();  // the app controller starts and warms up the first level
   Player& rig = *core.CurrentPlayer();
 
-  // The ring: 100 enemies 12 to 20 m around the rig, in play in the current section.
+  // The ring: 100 enemies 12 to 20 m around the rig, in play in the current section, and no
+  // others: the level's own would die under the beam and make the frames unsteady.
+  for (const auto& ref : core.AllEnemies())
+    if (AI* own = ref.TryGet()) engine::DestroyNow(&own->Owner());
   Section& section = *core.CurrentSection();
   std::vector<AI*> enemies;
   for (int i = 0; i < kEnemies; ++i) {
@@ -109,6 +115,10 @@ void BM_PlaySteady(benchmark::State& state) {
   finger.Press(engine::Vec2(540, 960));
   runtime.RunFrames(kWarmFrames);
 
+  app::AutopilotView view(runtime);
+  double viewMicroseconds = 0.0;
+  std::uint64_t viewAllocations = 0;
+  std::size_t viewSeen = 0;
   double steadyMicroseconds = 0.0;
   std::uint64_t steadyAllocations = 0;
   std::int64_t steadyFrames = 0;
@@ -119,6 +129,12 @@ void BM_PlaySteady(benchmark::State& state) {
   for (auto _ : state) {
     AI* dying = nullptr;
     if (++frame % kFramesBetweenDeaths == 0 && died < kDeaths) dying = enemies[died++ * 7];
+    const std::uint64_t beforeLook = bench::AllocationCount();
+    const auto looking = Clock::now();
+    view.Look();
+    viewMicroseconds += Microseconds(Clock::now() - looking);
+    viewAllocations += bench::AllocationCount() - beforeLook;
+    viewSeen += view.Seen().size();
     const engine::Clock& clock = runtime.GetClock();
     const double before = clock.FrameNow();
     const std::uint64_t allocations = bench::AllocationCount();
@@ -144,6 +160,10 @@ void BM_PlaySteady(benchmark::State& state) {
       dyingSteps > 0 ? static_cast<double>(dyingAllocations) / static_cast<double>(dyingSteps)
                      : 0.0;
   state.counters["ragdolls"] = died;
+  const double looks = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+  state.counters["view_us_per_frame"] = viewMicroseconds / looks;
+  state.counters["view_allocs_per_frame"] = static_cast<double>(viewAllocations) / looks;
+  state.counters["view_seen"] = static_cast<double>(viewSeen) / looks;
 }
 
 void BM_AutopilotLevel1(benchmark::State& state) {

@@ -37,6 +37,7 @@ TEST(CommandLine, BadInputPrintsUsageAndExitsWith2) {
       {"--android-sdk", "zero"},
       {"--lang", "xx"},
       {"--lang", "C"},
+      {"--skill", "pro"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(Joined(args));
@@ -64,6 +65,7 @@ TEST(CommandLine, ReadsEveryOption) {
          EXPECT_EQ(o.windowHeight, 960);
          EXPECT_FALSE(o.seed);
          EXPECT_EQ(o.screenshotEvery, 0);
+         EXPECT_EQ(o.skill, "casual");
        }},
       {{"--headless"}, [](const LaunchOptions& o) { EXPECT_TRUE(o.headless); }},
       {{"--autopilot"}, [](const LaunchOptions& o) { EXPECT_TRUE(o.autopilot); }},
@@ -90,6 +92,7 @@ TEST(CommandLine, ReadsEveryOption) {
          EXPECT_EQ(o.screenshotEvery, 30);
        }},
       {{"--lang", "pt_BR"}, [](const LaunchOptions& o) { EXPECT_EQ(o.lang, "pt_BR"); }},
+      {{"--skill", "novice"}, [](const LaunchOptions& o) { EXPECT_EQ(o.skill, "novice"); }},
       {{"--validate", "--assets", "x"},
        [](const LaunchOptions& o) { EXPECT_EQ(o.mode, LaunchOptions::Mode::Validate); }},
       {{"--lang", "pt_BR"}, [](const LaunchOptions& o) { EXPECT_EQ(o.lang, "pt_BR"); }},
@@ -117,7 +120,7 @@ TEST(CommandLine, HelpListsEveryOptionAndExits0) {
   EXPECT_FALSE(help.messageIsError);
   for (const char* option : {"--headless", "--frames", "--seed", "--data-dir", "--assets",
                              "--editor", "--mute", "--window", "--screenshot", "--every", "--lang",
-                             "--validate", "--autopilot", "--no-save", "level"})
+                             "--validate", "--autopilot", "--skill", "--no-save", "level"})
     EXPECT_NE(help.message.find(option), std::string::npos) << option;
 }
 
