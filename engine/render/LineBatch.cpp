@@ -64,7 +64,7 @@ void LineBatch::Add(std::vector<Vertex>& into, Vec3 from, Vec3 to, float width, 
 void LineBatch::Build(const Runtime& runtime, Vec3 eye) {
   blended_.clear();
   vertices_.clear();
-  for (const LineView* line : LineView::Enabled()) {
+  for (const LineView* line : LineView::AllEnabled()) {
     if (line->Owner().GetScene().GetRuntime() != &runtime) continue;
     const Colour c = line->colour;
     const float k = std::max(0.0f, line->intensity);

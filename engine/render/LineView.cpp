@@ -16,7 +16,7 @@ std::vector<LineView*>& EnabledLines() {
 
 }  // namespace
 
-std::span<LineView* const> LineView::Enabled() {
+std::span<LineView* const> LineView::AllEnabled() {
   return EnabledLines();
 }
 

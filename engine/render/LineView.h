@@ -33,7 +33,7 @@ class LineView final : public Component {
   Vec3 To() const { return to_; }
 
   /// Every enabled view of every running scene, in the order they were enabled.
-  static std::span<LineView* const> Enabled();
+  static std::span<LineView* const> AllEnabled();
 
   void OnEnabled() override;
   void OnDisabled() override;
