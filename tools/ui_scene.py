@@ -209,14 +209,15 @@ def reticle(core_id):
 
 
 def edge_markers(core_id, count=6):
-    """Arrows at the screen's edge toward enemies out of view: a red disc with a white chevron
+    """Arrows at the screen's edge toward enemies out of view: a red disc with a white arrow
     pointing along +x."""
     ids = [new_id() for _ in range(count)]
     markers = []
     for i, oid in enumerate(ids):
-        markers.append(disc(f"Marker{i}", 96, [0.93, 0.30, 0.38, 0.95], (0, 0), oid=oid, children=[
-            bar("ArrowTop", (0.5, 0.5), (8, 12), (40, 13), WHITE, rotation=-45),
-            bar("ArrowBottom", (0.5, 0.5), (8, -12), (40, 13), WHITE, rotation=45),
+        markers.append(disc(f"Marker{i}", 100, [0.93, 0.30, 0.38, 0.95], (0, 0), oid=oid, children=[
+            bar("Shaft", (0.5, 0.5), (-6, 0), (46, 12), WHITE),
+            bar("HeadTop", (0.5, 0.5), (10, 9), (32, 12), WHITE, rotation=-45),
+            bar("HeadBottom", (0.5, 0.5), (10, -9), (32, 12), WHITE, rotation=45),
         ]))
         markers[-1]["active"] = False
     return obj("EdgeMarkers", [rect(stretch=True),
@@ -249,9 +250,9 @@ def first_level_hint(core_id):
 def pause_screen():
     s = screen("Pause", {"type": "UIPause", "hideOnBack": True}, [
         obj("Shade", [rect(stretch=True), {"type": "Image", "color": [0.1, 0.12, 0.2, 0.55]}]),
-        label("Title", "pause.title", HEADLINE, (0.5, 0.5), (0, 380), (1000, 150), WHITE),
-        button("Resume", "pause.resume", 0, "Resume", (0.5, 0.5), (0, 60), (640, 190), PLAY),
-        button("Home", "pause.home", 0, "Home", (0.5, 0.5), (0, -190), (640, 170),
+        label("Title", "pause.title", HEADLINE, (0.5, 0.5), (0, 200), (1000, 150), WHITE),
+        button("Resume", "pause.resume", 0, "Resume", (0.5, 0.5), (0, -40), (640, 190), PLAY),
+        button("Home", "pause.home", 0, "Home", (0.5, 0.5), (0, -280), (640, 170),
                [0.35, 0.55, 0.95, 1]),
     ])
     for child in s["children"][2:]:

@@ -48,7 +48,8 @@ struct RenderStats {
 /// rank, then sorting order within the layer (see SortingLayers), instanced within each (layer,
 /// order); the depth test passes on equal depth, so of two surfaces at the same depth the
 /// later-drawn (higher layer or order) shows, while nearer surfaces still hide farther ones
-/// whatever their layer. Needs a current OpenGL 3.3 context from Init on; without Init it draws
+/// whatever their layer. Characters on the layers of a NearFade beside the main camera dither
+/// out near the eye. Needs a current OpenGL 3.3 context from Init on; without Init it draws
 /// nothing.
 class Renderer final : public RuntimeSystem {
  public:

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/LineView.h"
+#include "game/player/Player.h"
 #include "game/player/Weapon.h"
 
 namespace {
@@ -56,7 +57,9 @@ void BeamView::OnAfterFrame() {
       if (engine::Particles* flash = hitFlash.TryGet()) flash->EmitAt(shot.to);
   }
   if (!shown->IsShooting()) reach_ = 0.0f;
-  Show(shown->IsShooting() && now - lastShotTime_ <= linger);
+  // A killed rig's finger may still be down under the game-over screen: its beam is over.
+  const Player* rig = Owner().FindUp<Player>();
+  Show(shown->IsShooting() && now - lastShotTime_ <= linger && !(rig && rig->Dead()));
   if (!firing_) return;
   // Straight out of the muzzle as it points now, as far as the last shot went.
   const engine::Vec3 from = muzzle->Position();

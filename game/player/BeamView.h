@@ -15,7 +15,8 @@ class Weapon;
 
 /// What the player sees of a weapon's beam: while it fires, a bright band from the muzzle as
 /// far as the last shot reached, a flash where a shot stops on something, and a glow at the
-/// muzzle. Reads the weapon's shots and changes nothing in them.
+/// muzzle; nothing once its rig is killed. Reads the weapon's shots and changes nothing in
+/// them.
 class BeamView : public engine::Component {
   ENGINE_TYPE(BeamView)
 

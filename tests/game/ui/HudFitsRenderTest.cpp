@@ -15,7 +15,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvases.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/Visual.h"
 #include "game/flow/AppController.h"
 #include "game/ui/UIMainMenu.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -73,6 +75,15 @@ class ShippedGameOnScreen {
     engine::SceneObject* at = runtime_->GetScene().FindRoot(path.front());
     for (std::size_t i = 1; at && i < path.size(); ++i) at = at->FindChild(path[i]);
     return at;
+  }
+
+  // Where the first visual of `object` comes in the drawing order (later is on top); -1 when
+  // it is not drawn.
+  int DrawOrder(const engine::SceneObject* object) {
+    const auto drawn = runtime_->System<engine::ui::Canvases>().Drawn();
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+      if (&drawn[i].visual->Owner() == object) return static_cast<int>(i);
+    return -1;
   }
 
   // Pixel at (x, y) from the bottom-left corner, as touches and rects count.
@@ -197,7 +208,15 @@ TEST(HudFits, OnEveryPhoneScreenTheMenuAndThePlayScreenStayClearOfTheEdges) {
       right = std::max(right, box.Max().x);
     }
     EXPECT_NEAR((left + right) * 0.5f, size.width * 0.5f, 0.1f * (right - left) / markers.size());
-    // The current section's marker is gold, the start marker green, on the picture.
+    // Coins fly in the HUD's container, drawn over every badge of the play screen.
+    const int coins = game.DrawOrder(game.Find({"UI", "Hud", "Flying", "CoinTarget"}));
+    for (const engine::SceneObject* badge :
+         {markers.back(), game.Find({"UI", "CoreGame", "Score"})}) {
+      const int under = game.DrawOrder(badge);
+      EXPECT_GE(under, 0) << badge->name;
+      EXPECT_GT(coins, under) << badge->name;
+    }
+    // The start marker is green on the picture.
     const engine::ui::Box start = markers.front()->Get<engine::ui::Rect>()->WorldRect();
     EXPECT_GT(game.CountIn(start, Green), 0.3 * start.size.x * start.size.y);
     EXPECT_EQ(game.CountOnBorder(2, AnyUiColour), 0);
