@@ -101,7 +101,7 @@ def beam_lines(core, halo, impact):
         {"name": "HitFlash", "components": [
             particles(id=impact, simulationSpace=WORLD, maxParticles=24,
                       startLifetime={"min": 0.07, "max": 0.1}, startSpeed={"min": 0, "max": 0},
-                      startSize={"min": 0.35, "max": 0.5},
+                      startSize={"min": 0.24, "max": 0.34},
                       startColour={"min": [1, 0.85, 0.95, 1], "max": [1, 0.6, 0.85, 1]},
                       colourOverLife=gradient((0, (1, 1, 1, 1)), (1, (1, 1, 1, 0))),
                       shape=SPHERE, shapeRadius=0.01),

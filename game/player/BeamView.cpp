@@ -48,18 +48,19 @@ void BeamView::OnAfterFrame() {
     return;
   }
   const double now = GetClock().Now();
+  // A killed rig's finger may still be down under the game-over screen: its beam is over.
+  const Player* rig = Owner().FindUp<Player>();
+  const bool over = rig && rig->Dead();
   if (shown->ShotCount() != seenShots_) {
     seenShots_ = shown->ShotCount();
     lastShotTime_ = now;
     const Weapon::Shot& shot = shown->LastShot();
     reach_ = glm::length(shot.to - shot.from);
-    if (shot.blocked)
+    if (shot.blocked && !over)
       if (engine::Particles* flash = hitFlash.TryGet()) flash->EmitAt(shot.to);
   }
   if (!shown->IsShooting()) reach_ = 0.0f;
-  // A killed rig's finger may still be down under the game-over screen: its beam is over.
-  const Player* rig = Owner().FindUp<Player>();
-  Show(shown->IsShooting() && now - lastShotTime_ <= linger && !(rig && rig->Dead()));
+  Show(shown->IsShooting() && now - lastShotTime_ <= linger && !over);
   if (!firing_) return;
   // Straight out of the muzzle as it points now, as far as the last shot went.
   const engine::Vec3 from = muzzle->Position();
