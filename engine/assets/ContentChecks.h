@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Problem.h"
@@ -46,17 +47,45 @@ class ContentChecks {
   /// Adds a check for objects of type T; returns true (for static initialisers).
   template <class T>
   static bool Add(std::function<void(const T&, CheckReport&)> check) {
-    AddChecker([check = std::move(check)](const Object& object, CheckReport& report) {
-      if (const auto* typed = dynamic_cast<const T*>(&object)) check(*typed, report);
-    });
+    AddChecker(Typed<T>(std::move(check)));
     return true;
   }
+  /// A check that lasts as long as this handle (RAII), for tests: checks added for good would
+  /// stay for every later test of the program.
+  class Scoped {
+   public:
+    Scoped() = default;
+    ~Scoped();
+    Scoped(Scoped&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+    Scoped& operator=(Scoped&& other) noexcept;
+    Scoped(const Scoped&) = delete;
+    Scoped& operator=(const Scoped&) = delete;
+
+   private:
+    friend class ContentChecks;
+    explicit Scoped(int id) : id_(id) {}
+    int id_ = 0;
+  };
+  /// Adds a check for objects of type T until the returned handle goes.
+  template <class T>
+  [[nodiscard]] static Scoped AddScoped(std::function<void(const T&, CheckReport&)> check) {
+    return Scoped(AddChecker(Typed<T>(std::move(check))));
+  }
+
   /// Runs every check on everything `database` has loaded, appending to `out`. A check that
   /// throws is reported as a problem of the object it was checking.
   static void Run(const AssetDatabase& database, std::vector<Problem>& out);
 
  private:
-  static void AddChecker(Check check);
+  template <class T>
+  static Check Typed(std::function<void(const T&, CheckReport&)> check) {
+    return [check = std::move(check)](const Object& object, CheckReport& report) {
+      if (const auto* typed = dynamic_cast<const T*>(&object)) check(*typed, report);
+    };
+  }
+  // Returns the check's id (above 0), for Remove.
+  static int AddChecker(Check check);
+  static void Remove(int id);
 };
 
 }  // namespace engine

@@ -193,6 +193,7 @@ TEST(LocalizationManager, LanguageStripButtonSetsItsLanguage) {
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(800, 600);
   io.DeltaTime = 1.f / 60.f;
+  io.IniFilename = nullptr;  // nothing written into the working folder
   unsigned char* pixels = nullptr;
   int width = 0, height = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
