@@ -43,7 +43,7 @@ void ContentChecks::Run(const AssetDatabase& database, std::vector<Problem>& out
   for (const AssetDatabase::Location& location : database.Locations()) {
     const Object* object = location.object.TryGet();
     if (!object) continue;
-    CheckReport report(location.file, location.pointer, out);
+    CheckReport report(database, location.file, location.pointer, out);
     for (const Registered& registered : Checks()) {
       try {
         registered.check(*object, report);

@@ -17,8 +17,9 @@ class Object;
 /// its JSON pointer.
 class CheckReport {
  public:
-  CheckReport(std::string file, std::string pointer, std::vector<Problem>& out)
-      : file_(std::move(file)), pointer_(std::move(pointer)), out_(out) {}
+  CheckReport(const AssetDatabase& database, std::string file, std::string pointer,
+              std::vector<Problem>& out)
+      : database_(database), file_(std::move(file)), pointer_(std::move(pointer)), out_(out) {}
   /// Reports `message` at `pointer` below the object ("/levels", or "" for the object).
   void Add(std::string_view pointer, std::string message) {
     out_.push_back({file_, pointer_ + std::string(pointer), std::move(message)});
@@ -26,8 +27,11 @@ class CheckReport {
   const std::string& File() const { return file_; }
   /// The checked object's own pointer ("" for an asset, "/components/1" for a component).
   const std::string& Pointer() const { return pointer_; }
+  /// The content being checked, for checks that compare an object with others.
+  const AssetDatabase& Database() const { return database_; }
 
  private:
+  const AssetDatabase& database_;
   std::string file_;
   std::string pointer_;
   std::vector<Problem>& out_;

@@ -1,7 +1,8 @@
-// Content checks of the locales, run by `puffball --validate`: a list that would show markers
-// in place of texts, keys that some locale of a list lacks, and texts with characters the UI
-// font atlas cannot draw (they would show as boxes), keys a scene's texts ask for that the
-// default locale lacks, and counter formats that cannot show a number.
+// Content checks of the locales, run by `puffball --validate`: a locale for a language outside
+// the language list, a list that would show markers in place of texts, keys that some locale
+// of a list lacks, texts with characters the UI font atlas cannot draw (they would show as
+// boxes), keys a scene's texts ask for that the default locale lacks, and counter formats that
+// cannot show a number.
 
 #include <set>
 #include <string>
@@ -90,7 +91,20 @@ void CheckLocaleGlyphs(const LocaleDef& locale, engine::CheckReport& report) {
   }
 }
 
+// A language outside the list is never asked for: the locale could only be reached as the
+// list's default, and its name in messages would read "Unknown".
+void CheckLocaleLanguage(const LocaleDef& locale, engine::CheckReport& report) {
+  const int language = static_cast<int>(locale.language);
+  if (language >= 0 && language < engine::kDeviceLanguageCount) return;
+  const auto last = static_cast<engine::DeviceLanguage>(engine::kDeviceLanguageCount - 1);
+  report.Add("/language",
+             fmt::format("{} is not in the language list (0 {} to {} {})", language,
+                         engine::DeviceLanguageName(engine::DeviceLanguage{}),
+                         engine::kDeviceLanguageCount - 1, engine::DeviceLanguageName(last)));
+}
+
 const bool kLocaleChecked = engine::ContentChecks::Add<LocaleDef>(CheckLocaleGlyphs);
+const bool kLanguageChecked = engine::ContentChecks::Add<LocaleDef>(CheckLocaleLanguage);
 const bool kLocalesListChecked = engine::ContentChecks::Add<LocalesList>(CheckLocalesList);
 
 }  // namespace
