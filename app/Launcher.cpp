@@ -4,6 +4,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
 #include "app/LevelCommand.h"
+#include "app/StopSignals.h"
 #include "app/VersionCommand.h"
 #include "app/WindowedPlay.h"
 
@@ -53,6 +54,24 @@ int Validate(const LaunchOptions& options) {
   return 2;
 }
 
+// A headless run, the autopilot's or not. SIGINT or SIGTERM stop it at the end of a frame: it
+// prints what it played and saves, and the exit code tells the signal.
+int PlayHeadlessRun(const LaunchOptions& options) {
+  const StopSignals stop;
+  int code = 0;
+  if (options.autopilot) {
+    code = PlayAutopilot(options);
+  } else {
+    if (!options.screenshot.empty())
+      engine::Log::Warning("screenshots need a window: none are written in a headless run");
+    code = PlayHeadless(options);
+  }
+  if (!StopSignals::Requested()) return code;
+  fmt::print("puffball: stopped by {}\n", StopSignals::Name(StopSignals::Signal()));
+  std::fflush(stdout);
+  return 128 + StopSignals::Signal();
+}
+
 }  // namespace
 
 int Launch(const LaunchOptions& options) {
@@ -70,12 +89,7 @@ int Launch(const LaunchOptions& options) {
   const bool headless = options.headless || !DisplayAvailable();
   // Headless runs and --mute play on the null audio device; the sources keep time all the same.
   engine::AudioSystem::SetNullDeviceDefault(options.mute || headless);
-  if (options.autopilot && headless) return PlayAutopilot(options);
-  if (headless) {
-    if (!options.screenshot.empty())
-      engine::Log::Warning("screenshots need a window: none are written in a headless run");
-    return PlayHeadless(options);
-  }
+  if (headless) return PlayHeadlessRun(options);
   // A desktop with a window opens links in its browser; headless runs only log them.
   engine::App::SetLinkOpener(std::make_shared<engine::SystemLinkOpener>());
   return PlayWindowed(options);
