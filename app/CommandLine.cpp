@@ -26,8 +26,21 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
          width >= 1 && height >= 1 && width <= kMaxWindowSide && height <= kMaxWindowSide;
 }
 
-// Options of every command: the content and data folders and the seed.
-void AddCommonOptions(CLI::App& cli, LaunchOptions& o, NumberOptions& numbers) {
+// Options of every command: the content and data folders, the seed and the log's level.
+void AddCommonOptions(CLI::App& cli, LaunchOptions& o, std::string& logLevel,
+                      NumberOptions& numbers) {
+  cli.add_option("--log-level", logLevel,
+                 "What the console shows: debug, info, warning (the default, with errors) or "
+                 "error; without it PUFFBALL_LOG says. The whole log goes to puffball.log in "
+                 "the data folder")
+      ->type_name("LEVEL")
+      ->check(CLI::Validator(
+          [](const std::string& name) {
+            return engine::ParseLogLevel(name)
+                       ? std::string()
+                       : "'" + CutForMessage(name) + "' is not one of debug, info, warning, error";
+          },
+          ""));
   cli.add_option("--assets", o.assetsDir, "Folder holding the game's content")->type_name("DIR");
   cli.add_option("--data-dir", o.dataDir, "Folder for saved data and preferences")
       ->type_name("DIR");
@@ -97,12 +110,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   cli.add_flag("--validate", validate, "Check every asset and template, then exit");
   bool version = false;
   cli.add_flag("--version", version, "Print the version and exit");
-  AddCommonOptions(cli, o, numbers);
+  std::string logLevel;
+  AddCommonOptions(cli, o, logLevel, numbers);
 
   CLI::App* level = cli.add_subcommand(
       "level", "Print the level that warm-up builds for INDEX (saved data only with --data-dir)");
   numbers.Add(*level, "INDEX", o.levelIndex, {0}, "0-based level index")->type_name("")->required();
-  AddCommonOptions(*level, o, numbers);
+  AddCommonOptions(*level, o, logLevel, numbers);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   std::string error;
@@ -120,6 +134,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     return result;
   }
   if (!window.empty()) ParseWindowSize(window, o.windowWidth, o.windowHeight);
+  if (!logLevel.empty()) o.logLevel = engine::ParseLogLevel(logLevel);
   if (level->parsed())
     o.mode = LaunchOptions::Mode::PrintLevel;
   else if (validate)

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace app {
 
 /// What the player (or a script) asked for on the command line.
@@ -35,6 +37,8 @@ struct LaunchOptions {
   std::optional<int> androidSdk;
   /// `--lang CODE`: the device language to use in place of the environment's ("fr", "pt_BR").
   std::string lang;
+  /// `--log-level`: what the console shows; none: PUFFBALL_LOG, else warnings and errors.
+  std::optional<engine::LogLevel> logLevel;
   /// `level INDEX`, 0 or more.
   std::int64_t levelIndex = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
 #include "app/LevelCommand.h"
+#include "app/LogRouting.h"
 #include "app/StopSignals.h"
 #include "app/VersionCommand.h"
 #include "app/WindowedPlay.h"
@@ -11,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/assets/AssetDatabase.h"
@@ -76,6 +78,12 @@ int PlayHeadlessRun(const LaunchOptions& options) {
 
 int Launch(const LaunchOptions& options) {
   ApplyCommonOptions(options);
+  const bool headless = options.headless || !DisplayAvailable();
+  // A run that plays keeps its log in the data folder; a headless autopilot run without
+  // --data-dir plays in a folder of its own that goes with it, and so would its log.
+  const bool logToFile = options.mode == LaunchOptions::Mode::Play &&
+                         !(options.autopilot && headless && options.dataDir.empty());
+  const LogRouting log(options, std::getenv("PUFFBALL_LOG"), logToFile);
   switch (options.mode) {
     case LaunchOptions::Mode::Validate:
       return Validate(options);
@@ -86,7 +94,6 @@ int Launch(const LaunchOptions& options) {
     case LaunchOptions::Mode::Play:
       break;
   }
-  const bool headless = options.headless || !DisplayAvailable();
   // Headless runs and --mute play on the null audio device; the sources keep time all the same.
   engine::AudioSystem::SetNullDeviceDefault(options.mute || headless);
   if (headless) return PlayHeadlessRun(options);

@@ -75,6 +75,10 @@ TEST(CommandLine, ReadsEveryOption) {
        [](const LaunchOptions& o) { EXPECT_EQ(o.seed, 18446744073709551615u); }},
       {{"--levels", "3"}, [](const LaunchOptions& o) { EXPECT_EQ(o.levels, 3); }},
       {{"--android-sdk", "26"}, [](const LaunchOptions& o) { EXPECT_EQ(o.androidSdk, 26); }},
+      {{"--log-level", "debug"},
+       [](const LaunchOptions& o) { EXPECT_EQ(o.logLevel, engine::LogLevel::Debug); }},
+      {{"--log-level", "error"},
+       [](const LaunchOptions& o) { EXPECT_EQ(o.logLevel, engine::LogLevel::Error); }},
       {{"--data-dir", "/tmp/d"}, [](const LaunchOptions& o) { EXPECT_EQ(o.dataDir, "/tmp/d"); }},
       {{"--assets", "/tmp/a"}, [](const LaunchOptions& o) { EXPECT_EQ(o.assetsDir, "/tmp/a"); }},
       {{"--window", "1280x720"},
@@ -148,6 +152,8 @@ TEST(CommandLine, BadValuesReadAsAPersonWouldWriteThem) {
       {{"--lang", letters}, "puffball: --lang: unknown language code '" + cut + "…'"},
       {{"--window", letters},
        "puffball: --window: expected WIDTHxHEIGHT, each 1 to 16384, got '" + cut + "…'"},
+      {{"--log-level", "loud"},
+       "puffball: --log-level: 'loud' is not one of debug, info, warning, error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args).substr(0, 60));
@@ -184,7 +190,8 @@ TEST(CommandLine, HelpListsEveryOptionAndExits0) {
   EXPECT_FALSE(help.messageIsError);
   for (const char* option :
        {"--headless", "--frames", "--seed", "--data-dir", "--assets", "--editor", "--mute",
-        "--window", "--screenshot", "--every", "--lang", "--validate", "--autopilot", "level"})
+        "--log-level", "PUFFBALL_LOG", "--window", "--screenshot", "--every", "--lang",
+        "--validate", "--autopilot", "level"})
     EXPECT_NE(help.message.find(option), std::string::npos) << option;
   // What a frame count of 0 does is said where the option is.
   EXPECT_NE(help.message.find("N 1 or more"), std::string::npos) << help.message;
