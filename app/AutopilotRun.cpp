@@ -1,6 +1,7 @@
 #include "app/AutopilotRun.h"
 
 #include "app/MenuPresser.h"
+#include "app/StopSignals.h"
 
 #include <unistd.h>
 
@@ -69,7 +70,7 @@ LevelResult PlayLevel(engine::Runtime& runtime, AppController& app, Autopilot* p
   const engine::Clock& clock = runtime.GetClock();
   const double startTime = clock.FrameNow();
   const std::int64_t startFrame = clock.Frame();
-  while (!ended && clock.Frame() - startFrame < maxFrames) {
+  while (!ended && clock.Frame() - startFrame < maxFrames && !StopSignals::Requested()) {
     if (pilot) pilot->Act();
     runtime.Frame();
   }
@@ -118,7 +119,7 @@ int PlayAutopilot(const LaunchOptions& options) {
       int coins = 0;
       double seconds = 0.0;
       std::int64_t frames = 0;
-      for (int played = 0; played < options.levels; ++played) {
+      for (int played = 0; played < options.levels && !StopSignals::Requested(); ++played) {
         const LevelResult result = PlayLevel(runtime, app, &pilot, budget);
         fmt::print("{}\n", result.Line());
         std::fflush(stdout);

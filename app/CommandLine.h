@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace app {
 
 /// What the player (or a script) asked for on the command line.
@@ -16,7 +18,8 @@ struct LaunchOptions {
   bool editor = false;
   /// The null audio device even where there is a sound card.
   bool mute = false;
-  /// Frames to run; 0 means until the run ends on its own (headless) or the window closes.
+  /// Frames to run (`--frames N`, N 1 or more); 0, when not given, means until the run ends
+  /// on its own (headless) or the window closes.
   int frames = 0;
   /// The window's size in screen coordinates (`--window WxH`).
   int windowWidth = 540;
@@ -39,7 +42,9 @@ struct LaunchOptions {
   std::optional<int> androidSdk;
   /// `--lang CODE`: the device language to use in place of the environment's ("fr", "pt_BR").
   std::string lang;
-  /// `level INDEX`
+  /// `--log-level`: what the console shows; none: PUFFBALL_LOG, else warnings and errors.
+  std::optional<engine::LogLevel> logLevel;
+  /// `level INDEX`, 0 or more.
   std::int64_t levelIndex = 0;
 };
 
@@ -51,7 +56,8 @@ struct ParseResult {
   bool messageIsError = false;
 };
 
-/// Parses the command line. Unknown or malformed options give exit code 2 with the usage.
+/// Parses the command line. Unknown or malformed options give exit code 2 with one line saying
+/// what is wrong ("--levels must be 1 or more") and the usage.
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
 }  // namespace app
