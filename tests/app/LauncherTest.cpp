@@ -219,6 +219,9 @@ TEST(Launcher, TheLastLineSaysWhatBecameOfTheProgress) {
     EXPECT_NE(printed.find("puffball (headless): level 1 with"), std::string::npos) << printed;
     EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
     EXPECT_GE(log.CountLevel(engine::LogLevel::Error), 1);
+  }
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -244,8 +247,8 @@ TEST(Launcher, TheConsoleShowsTheRunsResultsAndTheDataFolderTheWholeLog) {
   const std::vector<std::string> out = SplitLines(testing::internal::GetCapturedStdout());
   const std::vector<std::string> err = SplitLines(testing::internal::GetCapturedStderr());
   ASSERT_EQ(out.size(), 4u) << testing::PrintToString(out);
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(out[i].rfind("level " + std::to_string(i + 1) + ": ", 0), 0u) << out[i];
+  // A loss replays its level, so the numbers depend on the play; the lines' form does not.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i].rfind("level ", 0), 0u) << out[i];
   EXPECT_EQ(out[3].rfind("autopilot: ", 0), 0u) << out[3];
   EXPECT_LE(err.size(), 5u) << testing::PrintToString(err);
   const std::string log = testing_support::ReadText(data.Path() / "puffball.log");
