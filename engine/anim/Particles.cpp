@@ -38,7 +38,7 @@ void Particles::OnCreate() {
   particles_.resize(static_cast<std::size_t>(maxParticles));
   live_ = 0;
   const std::uint64_t s =
-      seed != 0 ? static_cast<std::uint64_t>(seed) : Random::Generator().NextU32() + 1ull;
+      seed != 0 ? static_cast<std::uint64_t>(seed) : Random::Looks().NextU32() + 1ull;
   random_.Seed(s);
   if (playOnCreate) Play();
 }

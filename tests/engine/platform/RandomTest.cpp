@@ -13,8 +13,12 @@ using engine::Random;
 // Leaves the shared generator as the test found it.
 class RandomTest : public ::testing::Test {
  protected:
-  ~RandomTest() override { Random::Generator() = saved; }
+  ~RandomTest() override {
+    Random::Generator() = saved;
+    Random::Looks() = savedLooks;
+  }
   engine::Pcg32 saved = Random::Generator();
+  engine::Pcg32 savedLooks = Random::Looks();
 };
 
 std::vector<float> Draws(std::uint64_t seed) {
@@ -33,6 +37,32 @@ TEST_F(RandomTest, SameSeedSameSequence) {
   EXPECT_NE(Draws(42), Draws(43));
 }
 
+TEST_F(RandomTest, DrawsForLooksLeaveTheSharedSequenceAloneAndRestartWithTheSeed) {
+  const std::vector<float> plain = Draws(42);
+  Random::Seed(42);
+  std::vector<float> looks;
+  std::vector<float> mixed;
+  for (int i = 0; i < 8; ++i) {
+    looks.push_back(Random::LooksRange(-3.0f, 3.0f));
+    looks.push_back(static_cast<float>(Random::Looks().NextU32() % 100));
+    mixed.push_back(Random::Range(-3.0f, 3.0f));
+    mixed.push_back(static_cast<float>(Random::Range(0, 100)));
+    mixed.push_back(Random::Value());
+  }
+  EXPECT_EQ(mixed, plain) << "a draw for looks took one from the shared sequence";
+
+  Random::Seed(42);
+  std::vector<float> again;
+  for (int i = 0; i < 8; ++i) {
+    again.push_back(Random::LooksRange(-3.0f, 3.0f));
+    again.push_back(static_cast<float>(Random::Looks().NextU32() % 100));
+  }
+  EXPECT_EQ(again, looks) << "the seed restarts the looks too";
+  EXPECT_NE(std::vector<float>(looks.begin(), looks.begin() + 1),
+            std::vector<float>(plain.begin(), plain.begin() + 1))
+      << "the looks have a sequence of their own";
+}
+
 TEST_F(RandomTest, FloatRangeIsClosed) {
   Random::Seed(7);
   const struct {
@@ -42,8 +72,9 @@ TEST_F(RandomTest, FloatRangeIsClosed) {
   for (const auto& r : ranges) {
     const float lo = std::fmin(r.min, r.max), hi = std::fmax(r.min, r.max);
     for (int i = 0; i < 2000; ++i) {
-      const float v = Random::Range(r.min, r.max);
-      ASSERT_TRUE(std::isfinite(v) && v >= lo && v <= hi) << v << " in " << r.min << ", " << r.max;
+      for (const float v : {Random::Range(r.min, r.max), Random::LooksRange(r.min, r.max)})
+        ASSERT_TRUE(std::isfinite(v) && v >= lo && v <= hi)
+            << v << " in " << r.min << ", " << r.max;
     }
   }
   for (int i = 0; i < 2000; ++i) {
