@@ -194,7 +194,7 @@ void Runtime::Frame() {
   clock_.realDelta_ = static_cast<float>(realDelta);
   // A long frame (a hitch, a breakpoint) counts as the most step time a frame runs, so the
   // frame clock and the step clock move together; a step longer than that still runs, once.
-  double scaled = realDelta * std::max(0.0f, clock_.scale);
+  double scaled = realDelta * std::max(0.0f, clock_.scale) * std::max(0.0f, clock_.debugScale);
   scaled = std::min(scaled, std::max(static_cast<double>(clock_.maxStepTime),
                                      static_cast<double>(clock_.stepLength)));
   clock_.frameDelta_ = static_cast<float>(scaled);

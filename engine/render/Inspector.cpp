@@ -100,10 +100,11 @@ bool Inspector::Handle(const SDL_Event& event) {
 
 void Inspector::BeforeFrame() {
   Clock& clock = runtime_.GetClock();
+  // The game's own scale (its pause screen) is left to the game.
   if (!paused_) {
-    clock.scale = timeScale_;
+    clock.debugScale = timeScale_;
   } else {
-    clock.scale = stepOne_ ? timeScale_ : 0.0f;
+    clock.debugScale = stepOne_ ? timeScale_ : 0.0f;
     stepOne_ = false;
   }
 }

@@ -57,7 +57,7 @@ class Inspector {
   /// Takes one SDL event: F1 shows or hides it; while shown, the events it wants (the mouse
   /// over its windows, typing in its fields) are its own. Returns whether it took the event.
   bool Handle(const SDL_Event& event);
-  /// Pause holds the game clock (scale 0) until unpaused or stepped.
+  /// Pause holds the game clock until unpaused or stepped, whatever the game's own time scale.
   void SetPaused(bool paused) { paused_ = paused; }
   bool Paused() const { return paused_; }
   /// Pauses and lets exactly the next frame run at the chosen time scale.
@@ -66,7 +66,8 @@ class Inspector {
     stepOne_ = true;
   }
 
-  /// Before a frame: applies pause and one-frame steps to the clock.
+  /// Before a frame: applies pause, one-frame steps and the time scale to the clock's debugging
+  /// scale; the game's own scale stays as the game set it.
   void BeforeFrame();
   /// After a frame: records its timings (`frameSeconds` of wall time).
   void AfterFrame(double frameSeconds);

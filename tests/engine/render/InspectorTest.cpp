@@ -48,6 +48,15 @@ TEST_F(RenderFixture, PauseHoldsTheGameClockAndAStepMovesItOneFrame) {
   EXPECT_DOUBLE_EQ(frameNowAfterFrame(), stepped);
   inspector.SetPaused(false);
   EXPECT_GT(frameNowAfterFrame(), stepped);
+
+  // The game's own pause (its pause screen) holds under a running inspector, and a step.
+  runtime_->GetClock().scale = 0.0f;
+  const double held = frameNowAfterFrame();
+  EXPECT_DOUBLE_EQ(frameNowAfterFrame(), held);
+  inspector.StepOneFrame();
+  EXPECT_DOUBLE_EQ(frameNowAfterFrame(), held);
+  EXPECT_EQ(runtime_->GetClock().scale, 0.0f);
+  runtime_->GetClock().scale = 1.0f;
 }
 
 // Its log panel holds the lines of every level written since it was made, and draws them.
