@@ -681,7 +681,7 @@ def main():
     cam_rig = next(o for o in game["children"] if o["name"] == "CamRig")
     camera = next(c for c in cam_rig["children"] if c["name"] == "Camera")
     camera["components"] = [c for c in camera["components"] if c["type"] != "NearFade"] + [
-        {"type": "NearFade", "start": 1.5, "end": 0.6, "layers": ["Enemy"]}]
+        {"type": "NearFade", "start": 3, "end": 1.5, "layers": ["Enemy"]}]
     next(c for c in ui["children"] if c["name"] == "Victory").setdefault("children", []).extend(kept)
     scene["objects"].append(ui)
     menu = next(c for c in ui["children"] if c["name"] == "MainMenu")

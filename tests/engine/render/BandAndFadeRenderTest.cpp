@@ -88,6 +88,8 @@ TEST_F(BandAndFadeRender, CharactersOnTheFadingLayersThinOutNearTheEyeOnly) {
       {"near, with no fade", 0.4f, 8, false, 1.0},
   };
   auto* fade = camera_->Owner().Add<engine::NearFade>();
+  fade->start = 1.5f;
+  fade->end = 0.6f;
   fade->layers = {"Enemy"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
