@@ -20,6 +20,8 @@ struct Texture;
 /// Needs a current OpenGL context.
 class UiRenderer {
  public:
+  /// Builds the shader and buffers; a driver that cannot compile the shader gets one error
+  /// line, and the UI is not drawn.
   UiRenderer();
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;

@@ -66,7 +66,7 @@ void Font::Load(const std::string& path) {
   const int offset = file_.empty() ? -1 : stbtt_GetFontOffsetForIndex(file_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(reader.get(), file_.data(), offset)) {
     Log::Error("Font file unreadable: " + path + "; texts are measured with fixed-width boxes");
-    file_.clear();
+    std::vector<unsigned char>().swap(file_);
     return;
   }
   int ascent = 0, descent = 0, gap = 0;
@@ -74,7 +74,7 @@ void Font::Load(const std::string& path) {
   if (ascent - descent <= 0) {
     Log::Error("Font file has no line height: " + path +
                "; texts are measured with fixed-width boxes");
-    file_.clear();
+    std::vector<unsigned char>().swap(file_);
     return;
   }
   unitsPerLine_ = static_cast<float>(ascent - descent);

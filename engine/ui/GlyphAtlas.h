@@ -48,6 +48,7 @@ class GlyphAtlas {
   /// Change of texel value per texel of distance (inside higher).
   static constexpr float kValuePerTexel = 127.0f / kPadding;
 
+  /// An empty atlas whose texture has a fresh id and no texels.
   GlyphAtlas();
 
   /// The quad of a visible `glyph`, given a place on first use; null when the atlas is full
