@@ -13,6 +13,39 @@ std::uint64_t Transform::LatestChangeStamp() {
   return changeCounter;
 }
 
+TransformWatcher::~TransformWatcher() {
+  if (watched_) watched_->RemoveWatcher(*this);
+}
+
+Transform::~Transform() {
+  // Components go in order, this one first: the watchers of its object outlive it briefly.
+  for (TransformWatcher* w = watchers_; w;) {
+    TransformWatcher* next = w->next_;
+    w->watched_ = nullptr;
+    w->next_ = nullptr;
+    w = next;
+  }
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) {
+  if (watcher.watched_ == this) return;
+  if (watcher.watched_) watcher.watched_->RemoveWatcher(watcher);
+  watcher.watched_ = this;
+  watcher.next_ = watchers_;
+  watchers_ = &watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+  if (watcher.watched_ != this) return;
+  for (TransformWatcher** link = &watchers_; *link; link = &(*link)->next_) {
+    if (*link != &watcher) continue;
+    *link = watcher.next_;
+    break;
+  }
+  watcher.watched_ = nullptr;
+  watcher.next_ = nullptr;
+}
+
 void Transform::SetLocalPosition(Vec3 position) {
   localPosition_ = position;
   Invalidate();
@@ -55,6 +88,7 @@ void Transform::Invalidate() {
   // A transform left dirty was stamped when it became dirty, after whatever last read it clean.
   dirty_ = true;
   changeStamp_ = ++changeCounter;
+  for (TransformWatcher* w = watchers_; w; w = w->next_) w->TransformMoved();
   SceneObject& owner = Owner();
   for (int i = 0; i < owner.ChildCount(); ++i) {
     Transform& child = owner.Child(i)->GetTransform();

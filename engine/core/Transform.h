@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/TransformWatcher.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -12,6 +13,9 @@ namespace engine {
 /// +z forward, +x right. Always the first component of its object.
 class Transform final : public Component {
  public:
+  Transform() = default;
+  ~Transform() override;
+
   Vec3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 position);
   /// Local rotation; a zero-length quaternion is taken as the identity.
@@ -65,6 +69,12 @@ class Transform final : public Component {
   /// The newest stamp given to any transform: while it stays the same, no transform changed.
   static std::uint64_t LatestChangeStamp();
 
+  /// Tells `watcher` of every change of the stamp from now on; a watcher of another transform
+  /// stops watching that one first.
+  void AddWatcher(TransformWatcher& watcher);
+  /// Stops telling `watcher`; nothing happens when it does not watch this transform.
+  void RemoveWatcher(TransformWatcher& watcher);
+
  private:
   friend class SceneObject;
   void Invalidate();
@@ -78,6 +88,7 @@ class Transform final : public Component {
   mutable Vec3 worldScale_{1.0f};
   mutable bool dirty_ = true;
   std::uint64_t changeStamp_ = 0;
+  TransformWatcher* watchers_ = nullptr;  // singly linked through the watchers
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/physics/MoveWatch.h"
 #include "engine/physics/Pose.h"
 #include "engine/physics/WorldShape.h"
 
@@ -109,6 +110,7 @@ class Collider : public Component {
   int childIndex_ = -1;  // index in the body's compound shape
   btDbvtNode* leaf_ = nullptr;
   std::uint64_t stamp_ = 0;
+  MoveWatch moveWatch_;  // marks the collider's slot when its transform moves
   bool shapeDirty_ = false;
   bool homeless_ = false;  // its body left; a new home is found at the next sync
   int bulletAxis_ = -1;    // axis the Bullet capsule was made with

@@ -7,6 +7,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/physics/MoveWatch.h"
 #include "engine/physics/Pose.h"
 
 class btRigidBody;
@@ -106,6 +107,7 @@ class RigidBody final : public Component {
   Vec3 com_{0.0f};    // centre of mass in the object's frame (metres, unscaled)
   Vec3 inertia_{1.0f};
   std::uint64_t stamp_ = 0;
+  MoveWatch moveWatch_;         // marks the body's slot when its transform moves
   bool solidsChanged_ = false;  // the set of solid colliders changed: compound rebuilt
   bool rebuild_ = false;        // shapes or their placement changed: mass and shapes refreshed
   bool touched_ = false;        // moved since the last refresh of its colliders
