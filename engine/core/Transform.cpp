@@ -86,9 +86,12 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
 void Transform::Invalidate() {
   // A clean transform has clean ancestors, so a dirty one has dirty descendants: stop there.
   // A transform left dirty was stamped when it became dirty, after whatever last read it clean.
+  // Watchers hear of the first change after the placement was read: the ones after it, before
+  // it is read again, add nothing for them to catch up with.
+  if (!dirty_)
+    for (TransformWatcher* w = watchers_; w; w = w->next_) w->TransformMoved();
   dirty_ = true;
   changeStamp_ = ++changeCounter;
-  for (TransformWatcher* w = watchers_; w; w = w->next_) w->TransformMoved();
   SceneObject& owner = Owner();
   for (int i = 0; i < owner.ChildCount(); ++i) {
     Transform& child = owner.Child(i)->GetTransform();

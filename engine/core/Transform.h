@@ -69,8 +69,8 @@ class Transform final : public Component {
   /// The newest stamp given to any transform: while it stays the same, no transform changed.
   static std::uint64_t LatestChangeStamp();
 
-  /// Tells `watcher` of every change of the stamp from now on; a watcher of another transform
-  /// stops watching that one first.
+  /// Tells `watcher` of moves from now on (see TransformWatcher); a watcher of another
+  /// transform stops watching that one first.
   void AddWatcher(TransformWatcher& watcher);
   /// Stops telling `watcher`; nothing happens when it does not watch this transform.
   void RemoveWatcher(TransformWatcher& watcher);

@@ -4,11 +4,14 @@ namespace engine {
 
 class Transform;
 
-/// Hears of every change of one transform's world placement: TransformMoved() runs each time
-/// its ChangeStamp() changes (its own moves, and its ancestors' moves that reach it). The
-/// physics world watches the transforms of its bodies and colliders this way, so that a sync
-/// visits what moved instead of everything. A watcher watches one transform at a time; it does
-/// not own it, and a transform that goes first lets its watchers go.
+/// Hears of changes to one transform's world placement: TransformMoved() runs at the first
+/// change of its ChangeStamp() (its own moves, and its ancestors' moves that reach it) after
+/// its world placement was last read (Position, Rotation, LossyScale, LocalToWorld and what
+/// uses them). A watcher that reads the placement whenever it catches up with a move therefore
+/// hears of every move it has not caught up with. The physics world watches the transforms of
+/// its bodies and colliders this way, so that a sync visits what moved instead of everything.
+/// A watcher watches one transform at a time; it does not own it, and a transform that goes
+/// first lets its watchers go.
 class TransformWatcher {
  public:
   TransformWatcher() = default;
@@ -21,7 +24,7 @@ class TransformWatcher {
  protected:
   ~TransformWatcher();
 
-  /// Called inside the move: read nothing from the transform that would clean it here.
+  /// Called inside the move: read nothing from the transform here.
   virtual void TransformMoved() = 0;
 
  private:

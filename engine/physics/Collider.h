@@ -106,11 +106,12 @@ class Collider : public Component {
   PhysicsWorld* world_ = nullptr;
   RigidBody* body_ = nullptr;
   int worldSlot_ = -1;
+  MoveWatch moveWatch_;  // marks worldSlot_ when the transform moves (beside it: both are read
+                         // at every move)
   int triggerSlot_ = -1;
   int childIndex_ = -1;  // index in the body's compound shape
   btDbvtNode* leaf_ = nullptr;
   std::uint64_t stamp_ = 0;
-  MoveWatch moveWatch_;  // marks the collider's slot when its transform moves
   bool shapeDirty_ = false;
   bool homeless_ = false;  // its body left; a new home is found at the next sync
   int bulletAxis_ = -1;    // axis the Bullet capsule was made with

@@ -11,6 +11,7 @@
 #include "engine/physics/BulletContext.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsDebugDraw.h"
@@ -265,6 +266,7 @@ void PhysicsWorld::KinematicChanged(RigidBody& body) {
   // back. Joints stay attached to the Bullet bodies throughout.
   RemoveFromBullet(body);
   AddToBullet(body);
+  bullet_->World().BodyChanged(*body.body_);
   body.body_->setInterpolationWorldTransform(body.body_->getWorldTransform());
   MarkRebuild(body);
   orderDirty_ = true;
@@ -682,11 +684,24 @@ void PhysicsWorld::PushBody(RigidBody& body) {
     body.body_->activate(true);
   }
   Touch(body);
+  // A collider on the body's own object moved with it and sits where it sat: its push would
+  // only touch the body again. Settled here, while both are at hand, unless it needs its
+  // shape rescaled (left to the collider pass, in its turn).
+  if (!IsFinite(body.scale_)) return;
+  for (Collider* collider : body.colliders_) {
+    if (&collider->Owner() != &body.Owner() || collider->stamp_ == body.stamp_ ||
+        !SameScale(collider->scale_, body.scale_))
+      continue;
+    collider->stamp_ = body.stamp_;
+    movedColliders_.Unmark(collider->worldSlot_);
+  }
 }
 
 void PhysicsWorld::PushCollider(Collider& collider) {
   const Transform& transform = *collider.transform_;
   collider.stamp_ = transform.ChangeStamp();
+  // Caught up: the transform tells of its next move only once its placement has been read.
+  (void)transform.LocalToWorld();
   RigidBody* body = collider.body_;
   // Placement relative to the body: nothing on its own object; from the local transform for a
   // direct child (the common bone layout, without computing world matrices); from world

@@ -96,7 +96,9 @@ class RigidBody final : public Component {
   PhysicsWorld* world_ = nullptr;
   Transform* transform_ = nullptr;  // the owner's, kept for the per-step loops
   int worldSlot_ = -1;
-  int depth_ = 0;  // number of ancestors, so that parents write their pose before children
+  MoveWatch moveWatch_;  // marks worldSlot_ when the transform moves (beside it: both are read
+                         // at every move)
+  int depth_ = 0;        // number of ancestors, so that parents write their pose before children
   std::vector<Collider*> colliders_;  // attached, solid and triggers
   std::vector<Joint*> joints_;        // connected joints on either side
   std::unique_ptr<btCompoundShape> compound_;
@@ -107,7 +109,6 @@ class RigidBody final : public Component {
   Vec3 com_{0.0f};    // centre of mass in the object's frame (metres, unscaled)
   Vec3 inertia_{1.0f};
   std::uint64_t stamp_ = 0;
-  MoveWatch moveWatch_;         // marks the body's slot when its transform moves
   bool solidsChanged_ = false;  // the set of solid colliders changed: compound rebuilt
   bool rebuild_ = false;        // shapes or their placement changed: mass and shapes refreshed
   bool touched_ = false;        // moved since the last refresh of its colliders

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "tests/engine/math/Approx.h"
 
 namespace {
 
@@ -26,36 +27,37 @@ class TransformWatcherTest : public ::testing::Test {
   SceneObject* child = SceneObject::Create("child", parent);
 };
 
-// A watcher hears of exactly the changes of the stamp: its own moves and its ancestors' moves
-// that reach it; a move below a transform left dirty does not stamp it again.
-TEST_F(TransformWatcherTest, HearsEveryChangeOfTheStamp) {
+// A watcher hears of the first move after each read of the placement, its own or its
+// ancestors', and of nothing until the next read: a watcher that reads whenever it catches up
+// misses no move.
+TEST_F(TransformWatcherTest, HearsOfTheFirstMoveAfterEachRead) {
   Counter watcher;
   Transform& watched = child->GetTransform();
   watched.AddWatcher(watcher);
   EXPECT_EQ(watcher.Watched(), &watched);
   (void)watched.Position();
 
-  std::uint64_t stamp = watched.ChangeStamp();
-  int stamps = 0;
-  auto count = [&] {
-    if (watched.ChangeStamp() != stamp) ++stamps;
-    stamp = watched.ChangeStamp();
-  };
   watched.SetLocalPosition(Vec3(1, 0, 0));
-  count();
-  parent->GetTransform().SetPosition(Vec3(0, 2, 0));  // the child is dirty: not stamped again
-  count();
-  (void)watched.Position();
+  EXPECT_EQ(watcher.moves, 1);
+  parent->GetTransform().SetPosition(Vec3(0, 2, 0));
+  watched.SetLocalRotation(engine::EulerToQuat(Vec3(0, 90, 0)));
+  EXPECT_EQ(watcher.moves, 1) << "not read since the first move";
+
+  EXPECT_TRUE(testutil::VecNear(watched.Position(), Vec3(1, 2, 0)));
   parent->GetTransform().SetPosition(Vec3(0, 3, 0));
-  count();
+  EXPECT_EQ(watcher.moves, 2) << "a parent's move reaches it";
   parent->GetTransform().SetLocalScale(Vec3(2));
-  count();
-  EXPECT_EQ(stamps, 2);
-  EXPECT_EQ(watcher.moves, stamps);
+  EXPECT_EQ(watcher.moves, 2);
+
+  (void)watched.LossyScale();
+  const std::uint64_t stamp = watched.ChangeStamp();
+  (void)parent->GetTransform().Position();
+  EXPECT_EQ(watcher.moves, 2) << "reads are no moves";
+  EXPECT_EQ(watched.ChangeStamp(), stamp);
 
   watched.RemoveWatcher(watcher);
   watched.SetLocalPosition(Vec3(5, 0, 0));
-  EXPECT_EQ(watcher.moves, stamps);
+  EXPECT_EQ(watcher.moves, 2);
   EXPECT_EQ(watcher.Watched(), nullptr);
 }
 
@@ -66,6 +68,7 @@ TEST_F(TransformWatcherTest, SeveralWatchersAndMovingBetweenTransforms) {
   own.AddWatcher(b);
   own.AddWatcher(c);
   own.RemoveWatcher(b);  // from the middle of the list
+  (void)own.Position();
   own.SetLocalPosition(Vec3(1, 0, 0));
   EXPECT_EQ(a.moves, 1);
   EXPECT_EQ(b.moves, 0);
@@ -91,6 +94,7 @@ TEST_F(TransformWatcherTest, EitherSideMayGoFirst) {
   child->GetTransform().AddWatcher(*early);
   child->GetTransform().AddWatcher(late);
   early.reset();
+  (void)child->GetTransform().Position();
   child->GetTransform().SetLocalPosition(Vec3(1, 0, 0));
   EXPECT_EQ(late.moves, 1);
 
