@@ -41,6 +41,7 @@ void DynamicsWorld::addConstraint(btTypedConstraint* constraint,
     constraint->getRigidBodyB().addConstraintRef(constraint);
   }
   heldDirty_ = true;
+  sortedValid_ = false;
 }
 
 void DynamicsWorld::removeConstraint(btTypedConstraint* constraint) {
@@ -54,6 +55,7 @@ void DynamicsWorld::removeConstraint(btTypedConstraint* constraint) {
     constraint->setUserConstraintId(-1);
     m_constraints.remove(constraint);
     heldDirty_ = true;
+    sortedValid_ = false;
   }
   constraint->getRigidBodyA().removeConstraintRef(constraint);
   constraint->getRigidBodyB().removeConstraintRef(constraint);
@@ -74,6 +76,7 @@ void DynamicsWorld::BodyChanged(btRigidBody& body) {
     else
       m_constraints.push_back(all_[index].constraint);
     heldDirty_ = true;
+    sortedValid_ = false;
   }
 }
 
@@ -93,30 +96,20 @@ int DynamicsWorld::stepSimulation(btScalar timeStep, int maxSubSteps, btScalar f
 }
 
 void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
-  // Bullet sorts its whole joint list by island with its quick sort, which is not stable: the
-  // order it leaves the joints of one island in depends on every joint in the list. The same
-  // sort over the same islands, joints that hold nothing counted at -1 without being read,
-  // leaves the same order; only the joints that are in islands are read at all.
-  sorted_.resize(0);
-  sortedJoints_.resize(0);
   const bool split = m_islandManager->getSplitIslands();
-  int firstHeld = 0;
   if (m_constraints.size() > 0 || !split) {
-    for (int i = 0; i < all_.size(); ++i) {
-      const Joint& joint = all_[i];
-      sorted_.push_back(Keyed{joint.inert ? -1 : IslandOf(*joint.constraint), joint.constraint});
-    }
-    sorted_.quickSort(ByIsland());
-    while (firstHeld < sorted_.size() && sorted_[firstHeld].island < 0) ++firstHeld;
-    // Unsplit islands are solved in one group with every joint; split ones only need theirs.
-    for (int i = split ? firstHeld : 0; i < sorted_.size(); ++i)
-      sortedJoints_.push_back(sorted_[i].constraint);
+    SortByIsland(split);
+  } else {
+    sorted_.resize(0);
+    sortedJoints_.resize(0);
+    firstHeld_ = 0;
+    sortedValid_ = false;
   }
   islands_.info = &solverInfo;
   islands_.debugDrawer = getDebugDrawer();
   islands_.sorted = &sorted_;
   islands_.sortedJoints = &sortedJoints_;
-  islands_.firstHeld = split ? firstHeld : 0;
+  islands_.firstHeld = split ? firstHeld_ : 0;
   islands_.bodies.resize(0);
   islands_.manifolds.resize(0);
   islands_.joints.resize(0);
@@ -126,6 +119,38 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
                                           &islands_);
   islands_.SolveBatch();
   m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
+}
+
+void DynamicsWorld::SortByIsland(bool split) {
+  // Bullet sorts its whole joint list by island with its quick sort, which is not stable: the
+  // order it leaves the joints of one island in depends on every joint in the list. The same
+  // sort over the same islands, joints that hold nothing counted at -1 without being read,
+  // leaves the same order; only the joints that are in islands are read at all. The order
+  // depends on nothing else, so while the list and its islands stay as they were in the last
+  // step, so does the order.
+  heldIslands_.resize(0);
+  for (int i = 0; i < m_constraints.size(); ++i)
+    heldIslands_.push_back(IslandOf(*m_constraints[i]));
+  bool same = sortedValid_ && sortedSplit_ == split && heldIslands_.size() == lastIslands_.size();
+  for (int i = 0; same && i < heldIslands_.size(); ++i) same = heldIslands_[i] == lastIslands_[i];
+  if (same) return;
+  lastIslands_ = heldIslands_;
+  sorted_.resize(0);
+  sortedJoints_.resize(0);
+  // m_constraints holds the joints that hold something in the order of all_.
+  int held = 0;
+  for (int i = 0; i < all_.size(); ++i) {
+    const Joint& joint = all_[i];
+    sorted_.push_back(Keyed{joint.inert ? -1 : heldIslands_[held++], joint.constraint});
+  }
+  sorted_.quickSort(ByIsland());
+  firstHeld_ = 0;
+  while (firstHeld_ < sorted_.size() && sorted_[firstHeld_].island < 0) ++firstHeld_;
+  // Unsplit islands are solved in one group with every joint; split ones only need theirs.
+  for (int i = split ? firstHeld_ : 0; i < sorted_.size(); ++i)
+    sortedJoints_.push_back(sorted_[i].constraint);
+  sortedSplit_ = split;
+  sortedValid_ = true;
 }
 
 void DynamicsWorld::IslandSolver::processIsland(btCollisionObject** islandBodies, int bodyCount,

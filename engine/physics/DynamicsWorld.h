@@ -72,12 +72,21 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   static bool Inert(const btTypedConstraint& constraint);
   // Puts m_constraints, the joints that hold something, in the order of all_.
   void RefreshHeld();
+  // The joints in the order Bullet's sort by island leaves them in, into sorted_ and
+  // sortedJoints_ (every joint when islands are not split, else those in islands).
+  void SortByIsland(bool split);
 
   // Every joint in the order Bullet's own list would hold them: appended when added, the last
   // one moved into the place of one removed. A joint's user id is its index here.
   btAlignedObjectArray<Joint> all_;
   btAlignedObjectArray<Keyed> sorted_;
   btAlignedObjectArray<btTypedConstraint*> sortedJoints_;
+  int firstHeld_ = 0;  // the first of sorted_ in an island
+  // The islands of m_constraints' joints in this step and when sorted_ was made.
+  btAlignedObjectArray<int> heldIslands_;
+  btAlignedObjectArray<int> lastIslands_;
+  bool sortedValid_ = false;  // sorted_ is the order for all_ as it stands, given lastIslands_
+  bool sortedSplit_ = true;
   IslandSolver islands_;
   bool heldDirty_ = false;
 };

@@ -140,10 +140,16 @@ TEST(DynamicsWorld, SimulatesExactlyAsBulletsOwnWorld) {
     if (step == 40) {
       for (World* w : {&theirs, &ours}) {
         // Bullet moves its last joint, a kinematic chain's, into the place of a dynamic one's:
-        // the joints that hold something keep their order.
+        // the joints that hold something keep their order. Then the last goes.
         w->RemoveJoint(2);
+        w->RemoveJoint(22);
         w->SwitchChain(1, false);
       }
+    }
+    if (step == 80) {
+      // Only joints that hold nothing move: the others keep their islands and order, but the
+      // sort runs over a list one shorter.
+      for (World* w : {&theirs, &ours}) w->RemoveJoint(15);
     }
     if (step == 120) {
       for (World* w : {&theirs, &ours}) {
@@ -166,10 +172,10 @@ TEST(DynamicsWorld, SimulatesExactlyAsBulletsOwnWorld) {
     }
   }
   EXPECT_LT(ours.Body(0, 4).getWorldTransform().getOrigin().y(), startHeight - 1) << "it fell";
-  // Chains 0, 1, 3 and 4 are dynamic now and hold 3, 4, 4 and 4 joints; 2 and 5 hold nothing.
+  // Chains 0, 1, 3 and 4 are dynamic now and hold 3, 4, 3 and 3 joints; 2 and 5 hold nothing.
   EXPECT_EQ(world.JointCount(), theirs.world->getNumConstraints());
-  EXPECT_EQ(world.JointCount(), allJoints - 3);
-  EXPECT_EQ(world.getNumConstraints(), 15);
+  EXPECT_EQ(world.JointCount(), allJoints - 5);
+  EXPECT_EQ(world.getNumConstraints(), 13);
 }
 
 }  // namespace
