@@ -68,8 +68,7 @@ void Transform::SetLocalPositionAndRotation(Vec3 position, Quat rotation) {
 }
 
 Transform* Transform::Parent() const {
-  SceneObject* parent = Owner().Parent();
-  return parent ? &parent->GetTransform() : nullptr;
+  return parent_;
 }
 
 int Transform::ChildCount() const {
@@ -92,6 +91,7 @@ void Transform::Invalidate() {
     for (TransformWatcher* w = watchers_; w; w = w->next_) w->TransformMoved();
   dirty_ = true;
   changeStamp_ = ++changeCounter;
+  if (childCount_ == 0) return;
   SceneObject& owner = Owner();
   for (int i = 0; i < owner.ChildCount(); ++i) {
     Transform& child = owner.Child(i)->GetTransform();
@@ -106,7 +106,7 @@ void Transform::Recompute() const {
   const glm::mat3 r = glm::mat3_cast(localRotation_);
   const Mat4 local(Vec4(r[0] * localScale_.x, 0.0f), Vec4(r[1] * localScale_.y, 0.0f),
                    Vec4(r[2] * localScale_.z, 0.0f), Vec4(localPosition_, 1.0f));
-  if (const Transform* parent = Parent()) {
+  if (const Transform* parent = parent_) {
     world_ = parent->LocalToWorld() * local;
     worldRotation_ = parent->worldRotation_ * localRotation_;
     worldScale_ = parent->worldScale_ * localScale_;

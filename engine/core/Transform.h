@@ -89,6 +89,10 @@ class Transform final : public Component {
   mutable bool dirty_ = true;
   std::uint64_t changeStamp_ = 0;
   TransformWatcher* watchers_ = nullptr;  // singly linked through the watchers
+  // The hierarchy as the owners have it, kept by them so that the world placement's upkeep
+  // reads no scene object.
+  Transform* parent_ = nullptr;
+  int childCount_ = 0;
 };
 
 }  // namespace engine

@@ -689,7 +689,7 @@ void PhysicsWorld::PushBody(RigidBody& body) {
   // shape rescaled (left to the collider pass, in its turn).
   if (!IsFinite(body.scale_)) return;
   for (Collider* collider : body.colliders_) {
-    if (&collider->Owner() != &body.Owner() || collider->stamp_ == body.stamp_ ||
+    if (collider->transform_ != body.transform_ || collider->stamp_ == body.stamp_ ||
         !SameScale(collider->scale_, body.scale_))
       continue;
     collider->stamp_ = body.stamp_;
@@ -708,7 +708,7 @@ void PhysicsWorld::PushCollider(Collider& collider) {
   // poses further down. A static collider's is its world pose.
   Pose placement;
   Vec3 scale;
-  if (body && &collider.Owner() == &body->Owner()) {
+  if (body && collider.transform_ == body->transform_) {
     scale = body->scale_;
   } else if (body && collider.Owner().Parent() == &body->Owner()) {
     scale = body->scale_ * transform.LocalScale();
