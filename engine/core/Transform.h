@@ -80,19 +80,20 @@ class Transform final : public Component {
   void Invalidate();
   void Recompute() const;
 
-  Vec3 localPosition_{0.0f};
-  Quat localRotation_ = IdentityQuat();
-  Vec3 localScale_{1.0f};
-  mutable Mat4 world_{1.0f};
-  mutable Quat worldRotation_ = IdentityQuat();
-  mutable Vec3 worldScale_{1.0f};
+  // What a move writes and its upkeep reads first, beside the local placement it changes.
   mutable bool dirty_ = true;
+  int childCount_ = 0;
   std::uint64_t changeStamp_ = 0;
   TransformWatcher* watchers_ = nullptr;  // singly linked through the watchers
   // The hierarchy as the owners have it, kept by them so that the world placement's upkeep
   // reads no scene object.
   Transform* parent_ = nullptr;
-  int childCount_ = 0;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_ = IdentityQuat();
+  Vec3 localScale_{1.0f};
+  mutable Quat worldRotation_ = IdentityQuat();
+  mutable Vec3 worldScale_{1.0f};
+  mutable Mat4 world_{1.0f};
 };
 
 }  // namespace engine
