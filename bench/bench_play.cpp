@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <time.h>
+#include <unistd.h>
 #include <algorithm>
 
 #include <chrono>
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/Autopilot.h"
@@ -73,7 +75,17 @@ app::GameSession& LoadedSession(std::unique_ptr<app::GameSession>& session) {
   const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
                                          ? std::filesystem::path("/dev/shm")
                                          : std::filesystem::temp_directory_path();
-  const auto data = base / "puffball-bench-play";
+  // One folder per run, gone when the run ends: the machine may run other copies of this
+  // program at the same time.
+  const auto data = base / ("puffball-bench-play-" + std::to_string(getpid()));
+  struct Cleanup {
+    std::filesystem::path folder;
+    ~Cleanup() {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  };
+  static const Cleanup cleanup{data};
   std::filesystem::remove_all(data);
   engine::App::SetDataFolder(data);
   engine::Random::Seed(7);
