@@ -16,10 +16,7 @@ int IslandOf(const btTypedConstraint& constraint) {
 
 DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                              btConstraintSolver* solver, btCollisionConfiguration* configuration)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
-  islands_.solver = m_constraintSolver;
-  islands_.dispatcher = dispatcher;
-}
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {}
 
 DynamicsWorld::~DynamicsWorld() = default;
 
@@ -106,6 +103,8 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
     sortedValid_ = false;
   }
   islands_.info = &solverInfo;
+  islands_.solver = m_constraintSolver;
+  islands_.dispatcher = getCollisionWorld()->getDispatcher();
   islands_.debugDrawer = getDebugDrawer();
   islands_.sorted = &sorted_;
   islands_.sortedJoints = &sortedJoints_;
