@@ -174,7 +174,7 @@ int RunBalance(const LaunchOptions& options) {
   }
   if (fs::exists(log, ec) && fs::file_size(log, ec) == 0) fs::remove(log, ec);
   if (outcome == BalancePool::Outcome::Stopped) {
-    fmt::print("puffball: stopped by {}, nothing written\n",
+    fmt::print("puffball: stopped by {}, no report written\n",
                StopSignals::Name(StopSignals::Signal()));
     std::fflush(stdout);
     return 128 + StopSignals::Signal();

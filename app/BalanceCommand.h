@@ -21,7 +21,7 @@ int BalanceJobs(const BalanceOptions& options, std::size_t attempts);
 /// warnings and errors, if any, into balance.log). Exit codes: 0 when every attempt was played;
 /// 1 when an attempt crashed or hung (the report still shows it) or the report cannot be
 /// written; 2 for a folder that cannot be written or content that does not load; 128 + the
-/// signal's number when stopped by SIGINT or SIGTERM (nothing is written then).
+/// signal's number when stopped by SIGINT or SIGTERM (no report is written then).
 int RunBalance(const LaunchOptions& options);
 
 }  // namespace app

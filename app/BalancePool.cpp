@@ -269,16 +269,15 @@ BalancePool::Outcome BalancePool::Play(const std::vector<BalanceAttempt>& attemp
     for (std::size_t i = 0; ready > 0 && i < polled.size(); ++i) {
       if (polled[i].revents == 0) continue;
       Worker& worker = *polledWorkers[i];
-      switch (Read(worker, attempts, results, done)) {
-        case Reading::Fine:
-          break;
-        case Reading::Gone:
-          fail(worker, BalanceResult::End::Crashed, {});
-          break;
-        case Reading::Nonsense:
-          fail(worker, BalanceResult::End::Crashed, "an answer that is none");
-          break;
-      }
+      const Reading reading = Read(worker, attempts, results, done);
+      if (reading == Reading::Fine) continue;
+      // Something more after its answer: the worker goes, its answer stands.
+      if (!worker.attempt)
+        End(worker, true);
+      else if (reading == Reading::Gone)
+        fail(worker, BalanceResult::End::Crashed, {});
+      else
+        fail(worker, BalanceResult::End::Crashed, "an answer that is none");
     }
     const auto now = Clock::now();
     for (Worker& worker : workers_)
