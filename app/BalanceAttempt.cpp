@@ -24,19 +24,25 @@
 namespace app {
 namespace {
 
-// A new, empty data folder for one attempt. Each attempt has a folder of a new name: the
-// preferences store follows a change of folder, and would keep an earlier attempt's values
-// if the same folder came back.
+// A new, empty data folder for one attempt, in memory where the system has a place for it:
+// the game saves its progress at every coin, and waiting for a disk to take those saves
+// would be most of an attempt's time spent not playing. Each attempt has a folder of a new
+// name, since the preferences store follows a change of folder and would keep an earlier
+// attempt's values if the same folder came back.
 std::filesystem::path NewDataFolder(std::string& error) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "puffball-balance-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) {
-    std::error_code why(errno, std::generic_category());
-    error = "no data folder for the attempt in " + std::filesystem::temp_directory_path().string() +
-            ": " + why.message() + "\n";
-    return {};
+  std::error_code ec;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  for (const std::filesystem::path& parent : {std::filesystem::path("/dev/shm"), temp}) {
+    if (parent.empty()) continue;
+    std::string pattern = (parent / "puffball-balance-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) {
+      error.clear();
+      return pattern;
+    }
+    error = "no data folder for the attempt in " + parent.string() + ": " +
+            std::generic_category().message(errno) + "\n";
   }
-  return pattern;
+  return {};
 }
 
 // A step of the SplitMix64 sequence: every bit of the result depends on every bit of `x`.
