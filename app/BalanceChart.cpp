@@ -69,8 +69,11 @@ float BalanceChart::Thickness(std::size_t skill) const {
 
 void BalanceChart::DrawAxes(ChartCanvas& canvas) const {
   canvas.Text("Win rate per level", kLeft, 46.0f, 30.0f, kInk);
-  canvas.Text(fmt::format("{} attempt{} per level and skill, seeds 1 to {}, levels {} to {}",
-                          seeds_, seeds_ == 1 ? "" : "s", seeds_, first_, last_),
+  const std::string seeds = seeds_ == 1 ? "seed 1" : fmt::format("seeds 1 to {}", seeds_);
+  const std::string levels = first_ == last_ ? fmt::format("level {}", first_)
+                                             : fmt::format("levels {} to {}", first_, last_);
+  canvas.Text(fmt::format("{} attempt{} per level and skill, {}, {}", seeds_,
+                          seeds_ == 1 ? "" : "s", seeds, levels),
               kLeft, 76.0f, 17.0f, kMutedInk);
   for (int percent = 0; percent <= 100; percent += 10) {
     const float y = Y(percent / 100.0);
