@@ -81,7 +81,7 @@ bool PlayBalanceAttempt(const BalanceAttempt& attempt, const LaunchOptions& opti
                                                               attempt.levelIndex);
       Autopilot pilot(runtime, core, AutopilotSkillNamed(attempt.skill), PlaySeed(attempt));
       runtime.Frame();
-      // The rig outlives this call by nothing, but share the record all the same.
+      // Which kind of enemy reached the rig, as the rig tells it; the listener goes with it.
       auto killer = std::make_shared<std::string>();
       if (Player* rig = core.CurrentPlayer())
         rig->onKilled.Add([killer](AI* enemy) { *killer = enemy ? enemy->Owner().name : "?"; });
