@@ -1,9 +1,10 @@
 #include "app/ChartCanvas.h"
 
-#include <imgui.h>
+#include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Font.h"
@@ -23,12 +24,6 @@ float SegmentDistance(float px, float py, float x0, float y0, float x1, float y1
   const float length2 = dx * dx + dy * dy;
   const float t = length2 > 0.0f ? Clamp01(((px - x0) * dx + (py - y0) * dy) / length2) : 0.0f;
   return std::hypot(px - (x0 + t * dx), py - (y0 + t * dy));
-}
-
-// How much of the texel row or column span [a, b) lies in texel `i`'s [i, i + 1).
-float Overlap(float a, float b, int i) {
-  return std::max(0.0f,
-                  std::min(b, static_cast<float>(i + 1)) - std::max(a, static_cast<float>(i)));
 }
 
 }  // namespace
@@ -91,51 +86,41 @@ void ChartCanvas::Disc(float x, float y, float radius, Colour colour) {
 
 float ChartCanvas::TextWidth(std::string_view text, float size) {
   const engine::ui::Font& font = engine::ui::Fonts::Get().Regular();
-  const float scale = size / engine::ui::Fonts::kBakedSize;
   float width = 0.0f;
   for (std::size_t i = 0; i < text.size();)
-    width += font.Glyph(engine::ui::DecodeUtf8(text, i)).AdvanceX * scale;
+    width += font.GetGlyph(engine::ui::DecodeUtf8(text, i)).advance * size;
   return width;
 }
 
 void ChartCanvas::Text(std::string_view text, float x, float y, float size, Colour colour,
                        Align align) {
-  const engine::ui::Fonts& fonts = engine::ui::Fonts::Get();
-  const engine::ui::Font& font = fonts.Regular();
-  const engine::ui::Texture& atlas = fonts.GetTexture();
-  const std::uint8_t* texels = atlas.pixels();
-  const float scale = size / engine::ui::Fonts::kBakedSize;
+  const engine::ui::Font& font = engine::ui::Fonts::Get().Regular();
   const float width = TextWidth(text, size);
   float pen = align == Align::Left ? x : align == Align::Centre ? x - width * 0.5f : x - width;
-  const float top = y - font.Ascent(size);
+  std::vector<unsigned char> coverage;
   for (std::size_t i = 0; i < text.size();) {
-    const ImFontGlyph& glyph = font.Glyph(engine::ui::DecodeUtf8(text, i));
-    const float gx0 = pen + glyph.X0 * scale, gx1 = pen + glyph.X1 * scale;
-    const float gy0 = top + glyph.Y0 * scale, gy1 = top + glyph.Y1 * scale;
-    pen += glyph.AdvanceX * scale;
-    if (!glyph.Visible || gx1 <= gx0 || gy1 <= gy0) continue;
-    // Texels per picture pixel, across and down.
-    const float tx = (glyph.U1 - glyph.U0) * atlas.width / (gx1 - gx0);
-    const float ty = (glyph.V1 - glyph.V0) * atlas.height / (gy1 - gy0);
-    Cover(gx0, gy0, gx1, gy1, colour, [&](float px, float py) {
-      // The texels under this pixel, averaged (a box filter down from the baked size).
-      const float u0 = glyph.U0 * atlas.width + (std::max(px - 0.5f, gx0) - gx0) * tx;
-      const float u1 = glyph.U0 * atlas.width + (std::min(px + 0.5f, gx1) - gx0) * tx;
-      const float v0 = glyph.V0 * atlas.height + (std::max(py - 0.5f, gy0) - gy0) * ty;
-      const float v1 = glyph.V0 * atlas.height + (std::min(py + 0.5f, gy1) - gy0) * ty;
-      float sum = 0.0f;
-      for (int row = static_cast<int>(v0); row < static_cast<int>(std::ceil(v1)); ++row) {
-        if (row < 0 || row >= atlas.height) continue;
-        const float down = Overlap(v0, v1, row);
-        for (int column = static_cast<int>(u0); column < static_cast<int>(std::ceil(u1));
-             ++column) {
-          if (column < 0 || column >= atlas.width) continue;
-          const std::size_t at = (static_cast<std::size_t>(row) * atlas.width + column) * 4 + 3;
-          sum += texels[at] / 255.0f * down * Overlap(u0, u1, column);
-        }
-      }
-      return sum / (tx * ty);
-    });
+    const engine::ui::Glyph& glyph = font.GetGlyph(engine::ui::DecodeUtf8(text, i));
+    const float left = pen;
+    pen += glyph.advance * size;
+    const stbtt_fontinfo* reader = glyph.face ? glyph.face->Reader() : nullptr;
+    if (!glyph.visible || reader == nullptr) continue;
+    // Outlines drawn at the text's size, with the pen's fraction of a pixel kept.
+    const float scale = size / glyph.face->UnitsPerLine();
+    const float shiftX = left - std::floor(left), shiftY = y - std::floor(y);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(reader, glyph.index, scale, scale, shiftX, shiftY, &x0, &y0,
+                                    &x1, &y1);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) continue;
+    coverage.assign(static_cast<std::size_t>(w) * h, 0);
+    stbtt_MakeGlyphBitmapSubpixel(reader, coverage.data(), w, h, w, scale, scale, shiftX, shiftY,
+                                  glyph.index);
+    const int originX = static_cast<int>(std::floor(left)) + x0;
+    const int originY = static_cast<int>(std::floor(y)) + y0;
+    for (int row = 0; row < h; ++row)
+      for (int column = 0; column < w; ++column)
+        Blend(originX + column, originY + row, colour,
+              coverage[static_cast<std::size_t>(row) * w + column] / 255.0f);
   }
 }
 
