@@ -26,12 +26,6 @@
 #include "game/progress/ScoreController.h"
 
 namespace app {
-namespace {
-
-// Ten minutes of play: far more than any level needs.
-constexpr std::int64_t kLevelFrames = 36000;
-
-}  // namespace
 
 std::string LevelResult::Line() const {
   return fmt::format("level {}: {} sections, {}, score {}, coins {}, {:.1f} s, {} frames",
@@ -113,7 +107,7 @@ int PlayAutopilot(const LaunchOptions& options) {
       Autopilot pilot(runtime, session.Core(), AutopilotSkillNamed(options.skill),
                       options.seed.value_or(0));
       runtime.Frame();  // the app controller starts and warms up the saved level
-      const std::int64_t budget = options.frames > 0 ? options.frames : kLevelFrames;
+      const std::int64_t budget = options.frames > 0 ? options.frames : kAutopilotLevelFrames;
       int wins = 0;
       std::int64_t score = 0;
       int coins = 0;

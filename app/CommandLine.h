@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "app/BalanceOptions.h"
 #include "engine/core/Log.h"
 
 namespace app {
 
 /// What the player (or a script) asked for on the command line.
 struct LaunchOptions {
-  enum class Mode { Play, Validate, PrintLevel, PrintVersion };
+  /// BalanceWorker is the balance report's own: a process that plays the attempts it is sent.
+  enum class Mode { Play, Validate, PrintLevel, PrintVersion, Balance, BalanceWorker };
   Mode mode = Mode::Play;
   bool headless = false;
   bool autopilot = false;
@@ -19,7 +21,8 @@ struct LaunchOptions {
   /// The null audio device even where there is a sound card.
   bool mute = false;
   /// Frames to run (`--frames N`, N 1 or more); 0, when not given, means until the run ends
-  /// on its own (headless) or the window closes.
+  /// on its own (headless) or the window closes. The autopilot and the balance report: at
+  /// most N frames per level, 0 for the autopilot's own limit.
   int frames = 0;
   /// The window's size in screen coordinates (`--window WxH`).
   int windowWidth = 540;
@@ -46,6 +49,8 @@ struct LaunchOptions {
   std::optional<engine::LogLevel> logLevel;
   /// `level INDEX`, 0 or more.
   std::int64_t levelIndex = 0;
+  /// `balance`: what the report plays and where it goes.
+  BalanceOptions balance;
 };
 
 /// The result of parsing: the options, or an exit code with the text to print.

@@ -1,6 +1,8 @@
 #include "app/Launcher.h"
 
 #include "app/AutopilotRun.h"
+#include "app/BalanceCommand.h"
+#include "app/BalanceWorker.h"
 #include "app/DataFolderClaim.h"
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
@@ -96,6 +98,10 @@ int Launch(const LaunchOptions& options) {
       return PrintLevel(options);
     case LaunchOptions::Mode::PrintVersion:
       return PrintVersion();
+    case LaunchOptions::Mode::Balance:
+      return RunBalance(options);
+    case LaunchOptions::Mode::BalanceWorker:
+      return RunBalanceWorker(options);
     case LaunchOptions::Mode::Play:
       break;
   }

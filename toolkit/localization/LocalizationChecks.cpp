@@ -9,8 +9,6 @@
 
 #include <fmt/format.h>
 
-#include <imgui.h>
-
 #include "engine/assets/ContentChecks.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -63,11 +61,6 @@ void CheckLocalesList(const LocalesList& list, engine::CheckReport& report) {
   }
 }
 
-bool HasGlyph(const engine::ui::Font& font, char32_t codepoint) {
-  if (codepoint == engine::ui::kInvalidCodepoint || codepoint > 0xFFFF) return false;
-  return font.ImGuiFont()->FindGlyphNoFallback(static_cast<ImWchar>(codepoint)) != nullptr;
-}
-
 void CheckLocaleGlyphs(const LocaleDef& locale, engine::CheckReport& report) {
   const engine::ui::Fonts& fonts = engine::ui::Fonts::Get();
   int index = 0;
@@ -78,7 +71,7 @@ void CheckLocaleGlyphs(const LocaleDef& locale, engine::CheckReport& report) {
       const char32_t codepoint = engine::ui::DecodeUtf8(text, i);
       if (codepoint == U'\n' || codepoint == U'\t') continue;
       // Screens write in both faces.
-      if (HasGlyph(fonts.Regular(), codepoint) && HasGlyph(fonts.BoldFace(), codepoint)) continue;
+      if (fonts.Regular().HasGlyph(codepoint) && fonts.BoldFace().HasGlyph(codepoint)) continue;
       missing += missing.empty() ? "" : ", ";
       missing += fmt::format("U+{:04X} '{}'", static_cast<std::uint32_t>(codepoint),
                              text.substr(start, i - start));
