@@ -351,7 +351,7 @@ def build_ui(app_id, controller_id):
                 counter("Score", TITLE, (0.5, 0.5), (0, -60), (760, 160), duration=1.0,
                         delay=0.3),
             ] + extra),
-            button("Button", button_key, 0, method, (0.5, 0), (0, 460), (640, 190),
+            button("Button", button_key, 0, method, (0.5, 0), (0, 420), (640, 190),
                    PLAY if cls == "UIVictory" else [0.35, 0.55, 0.95, 1]),
         ] + reason)
         card = s["children"][2]

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/ui/Visual.h"
 #include "game/flow/AppController.h"
 #include "game/ui/UIMainMenu.h"
+#include "game/ui/UIRootController.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
@@ -155,7 +157,27 @@ void ExpectClearOfTheEdges(const engine::SceneObject* object, int width, int hei
   EXPECT_LE(box.Max().y, height - kClear) << object->name;
 }
 
-TEST(HudFits, OnEveryPhoneScreenTheMenuAndThePlayScreenStayClearOfTheEdges) {
+// The screen's parts at `path`, top to bottom, each clear of the edges and with a gap to the
+// next one below it.
+void ExpectStackedApart(ShippedGameOnScreen& game, const std::vector<std::string>& path,
+                        std::initializer_list<const char*> topToBottom, int width, int height) {
+  const engine::SceneObject* above = nullptr;
+  for (const char* part : topToBottom) {
+    std::vector<std::string> at = path;
+    at.push_back(part);
+    const engine::SceneObject* object = game.Find(at);
+    ExpectClearOfTheEdges(object, width, height);
+    if (!object) continue;
+    if (above) {
+      const engine::ui::Box upper = above->Get<engine::ui::Rect>()->WorldRect();
+      const engine::ui::Box lower = object->Get<engine::ui::Rect>()->WorldRect();
+      EXPECT_GE(upper.min.y - lower.Max().y, kClear) << above->name << " above " << part;
+    }
+    above = object;
+  }
+}
+
+TEST(HudFits, OnEveryPhoneScreenTheMenuPlayAndOutcomeScreensStayClear) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
   struct Size {
@@ -220,6 +242,18 @@ TEST(HudFits, OnEveryPhoneScreenTheMenuAndThePlayScreenStayClearOfTheEdges) {
     const engine::ui::Box start = markers.front()->Get<engine::ui::Rect>()->WorldRect();
     EXPECT_GT(game.CountIn(start, Green), 0.3 * start.size.x * start.size.y);
     EXPECT_EQ(game.CountOnBorder(2, AnyUiColour), 0);
+
+    // The outcome screens: title, card, the coins-video offer and the button, none touching.
+    auto* root = game.Find({"UI"})->Get<UIRootController>();
+    ASSERT_NE(root, nullptr);
+    root->OnGameWon();
+    game.Settle(40);
+    ExpectStackedApart(game, {"UI", "Victory"}, {"Title", "Card", "CoinsVideo", "Button"},
+                       size.width, size.height);
+    root->OnGameOver();
+    game.Settle(40);
+    ExpectStackedApart(game, {"UI", "GameOver"}, {"Title", "Reason", "Card", "Button"}, size.width,
+                       size.height);
   }
 }
 
