@@ -19,6 +19,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Canvases.h"
 #include "game/enemies/AI.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
@@ -103,6 +104,7 @@ int PlayAutopilot(const LaunchOptions& options) {
       code = 2;
     } else {
       engine::Runtime& runtime = session.GetRuntime();
+      runtime.System<engine::ui::Canvases>().buildMeshes = false;  // nothing draws them
       AppController& app = session.App();
       Autopilot pilot(runtime, session.Core(), AutopilotSkillNamed(options.skill),
                       options.seed.value_or(0));

@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Canvases.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
 #include "game/level/Section.h"
@@ -80,6 +81,7 @@ int PlayHeadless(const LaunchOptions& options) {
     return 2;
   }
   engine::Runtime& runtime = session.GetRuntime();
+  runtime.System<engine::ui::Canvases>().buildMeshes = false;  // nothing draws them
   CoreController& core = session.Core();
   AppController& app = session.App();
   EventLog events(core, runtime);

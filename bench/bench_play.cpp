@@ -7,13 +7,14 @@
 // The autopilot's view test looks at the scene before every frame: view_us_per_frame and
 // view_allocs_per_frame (the target is 0), with view_seen the enemies it saw on average.
 //
-// BM_PlayScale/N: the same play with N enemies (10 to 1,000) standing in rings 2.5 m apart from
-// 12 m out, so that they walk in without piling up, while the weapon fires every step and kills
-// whatever comes into its line. Frames are timed in the thread's CPU time, so that other work on
-// a shared machine taking the core away does not count (its pressure on the caches still does).
-// Reports us_per_frame and p95_over_mean over all frames, allocs_per_frame over the frames in
-// which no ragdoll begins (the target is 0), and, on the 1,000-enemy case, scale_1000_over_100:
-// its frame over the 100-enemy frame of the same run (linear is 10; the target is 11 or less).
+// BM_PlayScale/N: the same play with N enemies (10 to 1,000, and none of the level's own)
+// standing in rings 2.5 m apart from 12 m out, so that they walk in without piling up, while the
+// weapon fires every step and kills whatever comes into its line. Frames are timed in the thread's
+// CPU time, so that other work on a shared machine taking the core away does not count (its
+// pressure on the caches still does). Reports us_per_frame and p95_over_mean over all frames,
+// allocs_per_frame over the frames in which no ragdoll begins (the target is 0), and, on the
+// 1,000-enemy case, scale_1000_over_100: its frame over the 100-enemy frame of the same run (linear
+// is 10; the target is 11 or less).
 //
 // BM_AutopilotLevel1: the autopilot plays level 1 from warm-up to its end; sim_speed_x is game
 // seconds per wall-clock second (the target is 200 or more).
@@ -258,6 +259,10 @@ void BM_PlayScale(benchmark::State& state) {
   def.targetDef.maxTargetDistance = 100.0f;
   runtime.Frame();  // the app controller starts and warms up the first level
   Player& rig = *core.CurrentPlayer();
+  // Only the rings: the level's own enemies would die uncounted, their coins and saves landing
+  // in frames taken as steady.
+  for (const auto& ref : core.AllEnemies())
+    if (AI* own = ref.TryGet()) engine::DestroyNow(&own->Owner());
   const std::vector<AI*> enemies = PlaceRings(core, rig, count);
   for (AI* enemy : enemies) enemy->OnDie.Add([&deaths] { ++deaths; });
   session.App().Go();

@@ -3,13 +3,39 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/assets/AssetDatabase.h"
 
 namespace engine {
+namespace {
+
+// What a WAV file converts to, kept for the process: each game session loads its sounds
+// afresh, and converting them is most of a session's load (a balance report loads one per
+// attempt). Keyed by the file's bytes, so a changed file converts anew.
+struct Converted {
+  int channels = 1;
+  std::vector<std::int16_t> samples;
+};
+
+std::mutex convertedLock;
+
+std::unordered_map<std::string, Converted>& ConvertedWavs() {
+  static std::unordered_map<std::string, Converted> wavs;
+  return wavs;
+}
+
+}  // namespace
 
 std::unique_ptr<Sound> Sound::FromWav(const std::string& bytes, std::vector<Problem>& problems,
                                       const std::string& file) {
+  {
+    const std::lock_guard<std::mutex> hold(convertedLock);
+    const auto known = ConvertedWavs().find(bytes);
+    if (known != ConvertedWavs().end())
+      return FromSamples(known->second.samples, known->second.channels);
+  }
   SDL_AudioSpec wav;
   Uint8* data = nullptr;
   Uint32 length = 0;
@@ -41,7 +67,12 @@ std::unique_ptr<Sound> Sound::FromWav(const std::string& bytes, std::vector<Prob
   sound->channels_ = channels;
   sound->samples_.resize(static_cast<std::size_t>(converted) / sizeof(std::int16_t));
   std::memcpy(sound->samples_.data(), work.data(), sound->samples_.size() * sizeof(std::int16_t));
-  if (sound->Frames() == 0) problems.push_back({file, "", "the WAV file holds no sound"});
+  if (sound->Frames() == 0) {
+    problems.push_back({file, "", "the WAV file holds no sound"});
+    return sound;
+  }
+  const std::lock_guard<std::mutex> hold(convertedLock);
+  ConvertedWavs().emplace(bytes, Converted{channels, sound->samples_});
   return sound;
 }
 

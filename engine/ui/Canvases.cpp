@@ -85,7 +85,10 @@ void Canvases::BuildMeshes() {
 
 void Canvases::Advance(float delta) {
   (void)delta;
-  BuildMeshes();
+  if (buildMeshes)
+    BuildMeshes();
+  else
+    Collect();
 }
 
 }  // namespace engine::ui

@@ -42,7 +42,11 @@ class Canvases final : public RuntimeSystem {
   /// The meshes of the last BuildMeshes, bottom first; empty ones left out.
   std::span<const Mesh* const> DrawItems() const { return items_; }
 
-  /// Frame stage 6: layout and meshes.
+  /// Build the meshes at the UI stage of each frame (default on). A run that draws nothing
+  /// (headless play) turns it off: the layout still runs, and text lays itself out when read.
+  bool buildMeshes = true;
+
+  /// Frame stage 6: layout, and the meshes unless buildMeshes is off.
   void Advance(float delta) override;
   int Order() const override { return 500; }
 
