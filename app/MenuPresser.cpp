@@ -44,7 +44,7 @@ bool MenuPresser::Press(engine::ui::Button& button) {
   bool clicked = false;
   engine::ScopedListener<> click(button.onClick.Listeners(), [&clicked] { clicked = true; });
   Tap(button);
-  runtime_.RunUntil([&clicked] { return clicked; }, 4);
+  runtime_.RunUntil([&clicked] { return clicked; }, kAnswerFrames);
   return clicked;
 }
 
