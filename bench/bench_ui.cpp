@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bench/AllocCounter.h"
+#include "engine/core/AllocCounter.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Screen.h"
@@ -121,7 +121,7 @@ static void BM_UiFrame(benchmark::State& state) {
   long frames = 0;
   std::int64_t nanoseconds = 0;
   const std::uint64_t layoutsBefore = engine::ui::TextLayout::BuildCount();
-  const std::uint64_t before = bench::AllocationCount();
+  const std::uint64_t before = engine::AllocationCount();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     step();
@@ -131,7 +131,7 @@ static void BM_UiFrame(benchmark::State& state) {
     ++frames;
   }
   const double n = static_cast<double>(frames);
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) / n;
+  state.counters["allocs_per_frame"] = static_cast<double>(engine::AllocationCount() - before) / n;
   state.counters["ns_per_frame"] = static_cast<double>(nanoseconds) / n;
   state.counters["text_layouts_per_frame"] =
       static_cast<double>(engine::ui::TextLayout::BuildCount() - layoutsBefore) / n;
