@@ -23,6 +23,7 @@
 #include "engine/core/AllocCounter.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Canvases.h"
@@ -33,7 +34,6 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
-#include "engine/ui/Utf8.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ std::set<char32_t> LocaleCharacters() {
   const auto walk = [&](const auto& self, const nlohmann::json& node) -> void {
     if (node.is_string()) {
       const std::string& text = node.get_ref<const std::string&>();
-      for (std::size_t i = 0; i < text.size();) found.insert(engine::ui::DecodeUtf8(text, i));
+      for (std::size_t i = 0; i < text.size();) found.insert(engine::DecodeUtf8(text, i));
     }
     if (node.is_structured())
       for (const auto& child : node) self(self, child);
