@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/AllocCounter.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/AllocCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 #include "game/flow/CoreController.h"
 #include "game/level/Section.h"
 
