@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/anim/Mesh.h"
+#include "engine/mesh/Mesh.h"
 
 namespace engine {
 namespace {
