@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/AllocCounter.h"
 #include "engine/anim/Particles.h"
 #include "engine/anim/SkinnedMesh.h"
+#include "engine/core/AllocCounter.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -30,7 +30,7 @@
 #include "engine/render/MeshView.h"
 #include "engine/render/NearFade.h"
 #include "engine/render/ParticleLook.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
@@ -150,7 +150,7 @@ void BM_RenderFrame(benchmark::State& state) {
     return;
   }
   engine::Runtime runtime;
-  auto& renderer = runtime.System<engine::Renderer>();
+  auto& renderer = runtime.System<engine::RenderSystem>();
   if (!renderer.Init(error)) {
     state.SkipWithError(error.c_str());
     return;

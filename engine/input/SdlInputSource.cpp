@@ -44,13 +44,13 @@ Vec2 SdlInputSource::FromNormalised(float x, float y) const {
 }
 
 int SdlInputSource::FingerSlot(std::int64_t finger) const {
-  for (int i = 0; i < Input::kMaxTouches; ++i)
+  for (int i = 0; i < InputSystem::kMaxTouches; ++i)
     if (fingerDown_[i] && fingers_[i] == finger) return i;
   return kNoFinger;
 }
 
 int SdlInputSource::FreeTouchId() const {
-  for (int i = 0; i < Input::kMaxTouches; ++i)
+  for (int i = 0; i < InputSystem::kMaxTouches; ++i)
     if (!fingerDown_[i] && !(i == 0 && mouseDown_)) return i;
   return kNoFinger;
 }
@@ -135,7 +135,7 @@ void SdlInputSource::FocusLost() {
     queue_.push_back(InputEvent::TouchCancel(0, mouse_));
     queue_.push_back(InputEvent::PointerUp(mouse_));
   }
-  for (int i = 0; i < Input::kMaxTouches; ++i) {
+  for (int i = 0; i < InputSystem::kMaxTouches; ++i) {
     if (!fingerDown_[i]) continue;
     fingerDown_[i] = false;
     queue_.push_back(InputEvent::TouchCancel(i, mouse_));

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
+#include "engine/input/InputSystem.h"
 
 union SDL_Event;
 
@@ -16,7 +16,7 @@ namespace engine {
 /// Input from the SDL window's devices. The left mouse button is the pointer and touch 0
 /// (canceled when the window loses focus mid-press); SDL finger events are touches with the
 /// lowest free ids; keys by position, Escape being the device's back key; typed text for the
-/// focused text field. The app feeds it every SDL event (Handle); the Input system reads it once
+/// focused text field. The app feeds it every SDL event (Handle); InputSystem reads it once
 /// a frame. Positions become drawable pixels from the bottom-left corner.
 class SdlInputSource final : public InputSource {
  public:
@@ -44,8 +44,8 @@ class SdlInputSource final : public InputSource {
   void QueueText(const char* utf8);
 
   std::vector<InputEvent> queue_;
-  std::array<std::int64_t, Input::kMaxTouches> fingers_{};  // SDL finger per touch id
-  std::array<bool, Input::kMaxTouches> fingerDown_{};
+  std::array<std::int64_t, InputSystem::kMaxTouches> fingers_{};  // SDL finger per touch id
+  std::array<bool, InputSystem::kMaxTouches> fingerDown_{};
   std::bitset<kKeyCount> keysHeld_;
   bool mouseDown_ = false;
   Vec2 mouse_{0.0f};

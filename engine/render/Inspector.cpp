@@ -17,8 +17,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
-#include "engine/render/DebugLines.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/DebugLineSystem.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {
@@ -56,10 +56,10 @@ bool InputString(const char* label, std::string& text, ImGuiInputTextFlags flags
 
 }  // namespace
 
-Inspector::Inspector(Runtime& runtime, Window& window, Renderer& renderer)
+Inspector::Inspector(Runtime& runtime, Window& window, RenderSystem& renderer)
     : runtime_(runtime), renderer_(renderer) {
   ImGui_ImplSDL2_InitForOpenGL(window.Native(), window.Context());
-  runtime.System<FrameProbe>();
+  runtime.System<FrameProbeSystem>();
   renderer.AddOverlay([this] {
     if (visible) Draw();
   });
@@ -110,7 +110,7 @@ void Inspector::BeforeFrame() {
 
 void Inspector::AfterFrame(double frameSeconds) {
   frameMs_ = frameSeconds * 1000.0;
-  if (const auto* probe = runtime_.FindSystem<FrameProbe>()) steps_ = probe->Steps();
+  if (const auto* probe = runtime_.FindSystem<FrameProbeSystem>()) steps_ = probe->Steps();
   if (allocationCount) {
     const std::uint64_t now = allocationCount();
     allocationsPerFrame_ = static_cast<double>(now - lastAllocations_);
@@ -201,7 +201,7 @@ void Inspector::DrawTree(SceneObject& object) {
   if (!object.ActiveInHierarchy()) ImGui::PopStyleColor();
   if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) {
     selected_ = &object;
-    runtime_.System<DebugLines>().selected = &object;
+    runtime_.System<DebugLineSystem>().selected = &object;
   }
   if (!open) return;
   for (int i = 0; i < object.ChildCount(); ++i) DrawTree(*object.Child(i));

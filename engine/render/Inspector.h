@@ -15,14 +15,14 @@ namespace engine {
 
 class Component;
 class FieldInfo;
-class Renderer;
+class RenderSystem;
 class SceneObject;
 class Window;
 
 /// Counts a frame's physics steps for the inspector's timings.
-class FrameProbe final : public RuntimeSystem {
+class FrameProbeSystem final : public RuntimeSystem {
  public:
-  explicit FrameProbe(Runtime& runtime) { (void)runtime; }
+  explicit FrameProbeSystem(Runtime& runtime) { (void)runtime; }
   void BeginFrame() override { steps_ = 0; }
   void Step(float stepLength) override {
     (void)stepLength;
@@ -43,7 +43,7 @@ class FrameProbe final : public RuntimeSystem {
 /// of the renderer. Needs the renderer's GuiContext.
 class Inspector {
  public:
-  Inspector(Runtime& runtime, Window& window, Renderer& renderer);
+  Inspector(Runtime& runtime, Window& window, RenderSystem& renderer);
   ~Inspector();
   Inspector(const Inspector&) = delete;
   Inspector& operator=(const Inspector&) = delete;
@@ -85,7 +85,7 @@ class Inspector {
   void Undo();
 
   Runtime& runtime_;
-  Renderer& renderer_;
+  RenderSystem& renderer_;
   std::string search_;
   Ref<SceneObject> selected_;
   bool paused_ = false;

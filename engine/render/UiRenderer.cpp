@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/ui/Canvases.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Texture.h"
@@ -129,7 +129,7 @@ unsigned UiRenderer::TextureFor(const ui::Texture& texture) {
   return found->name;
 }
 
-void UiRenderer::Gather(const ui::Canvases& canvases) {
+void UiRenderer::Gather(const ui::CanvasSystem& canvases) {
   vertices_.clear();
   indices_.clear();
   runs_.clear();
@@ -145,7 +145,7 @@ void UiRenderer::Gather(const ui::Canvases& canvases) {
   }
 }
 
-int UiRenderer::Draw(const ui::Canvases& canvases, int width, int height) {
+int UiRenderer::Draw(const ui::CanvasSystem& canvases, int width, int height) {
   if (!ready_ || canvases.DrawItems().empty() || width <= 0 || height <= 0) return 0;
   GLint program = 0, vao = 0, boundTexture = 0, activeTexture = 0;
   GLint blendRgb[2] = {0, 0}, blendAlpha[2] = {0, 0};

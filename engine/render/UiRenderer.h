@@ -10,7 +10,7 @@
 namespace engine {
 
 namespace ui {
-class Canvases;
+class CanvasSystem;
 struct Texture;
 }  // namespace ui
 
@@ -29,7 +29,7 @@ class UiRenderer {
 
   /// Draws the meshes of `canvases` (as last built) into the bound framebuffer of
   /// `width`×`height` pixels; returns the draw calls made.
-  int Draw(const ui::Canvases& canvases, int width, int height);
+  int Draw(const ui::CanvasSystem& canvases, int width, int height);
 
  private:
   struct GpuTexture {
@@ -44,7 +44,7 @@ class UiRenderer {
     int count;
   };
   unsigned TextureFor(const ui::Texture& texture);
-  void Gather(const ui::Canvases& canvases);
+  void Gather(const ui::CanvasSystem& canvases);
   void DrawRuns(int width, int height);
 
   GlProgram program_;

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 
 namespace {
 
-using engine::Input;
+using engine::InputSystem;
 using engine::Key;
 using engine::SdlInputSource;
 using engine::TouchPhase;
@@ -38,7 +38,7 @@ SDL_Event WindowEvent(Uint8 what) {
 
 struct SdlInputFixture : ::testing::Test {
   engine::Runtime runtime;
-  Input& input = runtime.System<Input>();
+  InputSystem& input = runtime.System<InputSystem>();
   SdlInputSource& source = input.EmplaceSource<SdlInputSource>();
 
   // Feeds `events`, runs one frame and returns touch 0's phase (or -1 without a touch).

@@ -16,7 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshView.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderSystem.h"
 
 namespace render_test {
 
@@ -45,7 +45,7 @@ class RenderFixture : public ::testing::Test {
     ASSERT_TRUE(window_) << error;
     engine::Screen::SetSize(kSize, kSize);
     runtime_ = std::make_unique<engine::Runtime>();
-    renderer_ = &runtime_->System<engine::Renderer>();
+    renderer_ = &runtime_->System<engine::RenderSystem>();
     ASSERT_TRUE(renderer_->Init(error)) << error;
   }
 
@@ -108,7 +108,7 @@ class RenderFixture : public ::testing::Test {
   engine::Screen::Scope screen_;
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Runtime> runtime_;
-  engine::Renderer* renderer_ = nullptr;
+  engine::RenderSystem* renderer_ = nullptr;
   std::vector<std::uint8_t> pixels_;
 };
 

@@ -16,7 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Rect.h"
 #include "toolkit/ads/AdsController.h"
@@ -37,7 +37,7 @@ TEST(FakeAdScreenshot, ThePlaceholderAndTheFrameRateAreDrawn) {
   ASSERT_TRUE(window) << error;
   {
     engine::Runtime runtime;
-    auto& renderer = runtime.System<engine::Renderer>();
+    auto& renderer = runtime.System<engine::RenderSystem>();
     ASSERT_TRUE(renderer.Init(error)) << error;
     engine::AssetDatabase db(PUFFBALL_SOURCE_ASSETS);
     db.LoadScene("scenes/demo/Services.scene.json", runtime.GetScene());

@@ -1,21 +1,21 @@
-#include "engine/render/DebugLines.h"
+#include "engine/render/DebugLineSystem.h"
 
 #include <cmath>
 
 namespace engine {
 
-DebugLines::DebugLines(Runtime& runtime) {
+DebugLineSystem::DebugLineSystem(Runtime& runtime) {
   (void)runtime;
   points_.reserve(8192);
 }
 
-void DebugLines::Line(Vec3 from, Vec3 to, Colour colour) {
+void DebugLineSystem::Line(Vec3 from, Vec3 to, Colour colour) {
   if (points_.size() + 2 > kMaxPoints) return;
   points_.push_back({from, colour});
   points_.push_back({to, colour});
 }
 
-void DebugLines::Sphere(Vec3 center, float radius, Colour colour) {
+void DebugLineSystem::Sphere(Vec3 center, float radius, Colour colour) {
   constexpr int kSegments = 32;
   // Latitude rings read as a sphere where three circles alone read as a gyroscope.
   for (const float latitude : {-0.866f, -0.5f, 0.5f, 0.866f}) {
@@ -43,11 +43,11 @@ void DebugLines::Sphere(Vec3 center, float radius, Colour colour) {
   }
 }
 
-void DebugLines::Path(std::span<const Vec3> points, Colour colour) {
+void DebugLineSystem::Path(std::span<const Vec3> points, Colour colour) {
   for (std::size_t i = 1; i < points.size(); ++i) Line(points[i - 1], points[i], colour);
 }
 
-void DebugLines::Collect() {
+void DebugLineSystem::Collect() {
   points_.clear();
   onCollect.Invoke(*this);
 }

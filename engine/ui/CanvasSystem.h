@@ -21,10 +21,10 @@ struct DrawnVisual {
 /// The runtime's canvases: their drawing order (canvases by sorting order, then each
 /// hierarchy depth-first, parent before children, later siblings on top), layout at the UI
 /// stage of the frame and the meshes the renderer draws. Reach it with
-/// runtime.System<Canvases>(). Warm frames allocate nothing.
-class Canvases final : public RuntimeSystem {
+/// runtime.System<CanvasSystem>(). Warm frames allocate nothing.
+class CanvasSystem final : public RuntimeSystem {
  public:
-  explicit Canvases(Runtime& runtime);
+  explicit CanvasSystem(Runtime& runtime);
 
   void Add(Canvas& canvas);
   void Remove(Canvas& canvas);

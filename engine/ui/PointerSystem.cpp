@@ -1,10 +1,10 @@
-#include "engine/ui/PointerInput.h"
+#include "engine/ui/PointerSystem.h"
 
 #include <exception>
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/ui/Canvases.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Visual.h"
 
 namespace engine::ui {
@@ -43,18 +43,18 @@ void Send(SceneObject* object, const char* what, F&& call) {
 
 }  // namespace
 
-PointerInput::PointerInput(Runtime& runtime) : runtime_(runtime) {
+PointerSystem::PointerSystem(Runtime& runtime) : runtime_(runtime) {
   hits_.reserve(64);
 }
 
-std::span<Visual* const> PointerInput::HitAll(Vec2 screenPoint) {
+std::span<Visual* const> PointerSystem::HitAll(Vec2 screenPoint) {
   hits_.clear();
   HitAll(screenPoint, hits_);
   return hits_;
 }
 
-void PointerInput::HitAll(Vec2 screenPoint, std::vector<Visual*>& out) {
-  const auto drawn = runtime_.System<Canvases>().Collect();
+void PointerSystem::HitAll(Vec2 screenPoint, std::vector<Visual*>& out) {
+  const auto drawn = runtime_.System<CanvasSystem>().Collect();
   for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
     Visual* visual = it->visual;
     if (!visual->hitTarget) continue;
@@ -63,7 +63,7 @@ void PointerInput::HitAll(Vec2 screenPoint, std::vector<Visual*>& out) {
   }
 }
 
-void PointerInput::SetSelected(SceneObject* object) {
+void PointerSystem::SetSelected(SceneObject* object) {
   if (object == selected_.TryGet()) return;
   SceneObject* old = selected_.TryGet();
   selected_ = object;
@@ -71,7 +71,7 @@ void PointerInput::SetSelected(SceneObject* object) {
   Send<SelectHandler>(object, "Select", [](SelectHandler& h) { h.OnSelected(); });
 }
 
-PointerInput::Pointer* PointerInput::Find(int fingerId, bool make) {
+PointerSystem::Pointer* PointerSystem::Find(int fingerId, bool make) {
   for (Pointer& p : pointers_)
     if (p.active && p.fingerId == fingerId) return &p;
   if (!make) return nullptr;
@@ -85,13 +85,13 @@ PointerInput::Pointer* PointerInput::Find(int fingerId, bool make) {
   return nullptr;
 }
 
-void PointerInput::BeginFrame() {
-  const Input* input = runtime_.FindSystem<Input>();
+void PointerSystem::BeginFrame() {
+  const InputSystem* input = runtime_.FindSystem<InputSystem>();
   if (!input) return;
   for (const Touch& touch : input->Touches()) Follow(touch);
 }
 
-void PointerInput::Follow(const Touch& touch) {
+void PointerSystem::Follow(const Touch& touch) {
   Pointer* pointer = Find(touch.fingerId, touch.phase == TouchPhase::BEGAN);
   if (!pointer) return;
   const auto hits = HitAll(touch.position);
@@ -123,7 +123,7 @@ void PointerInput::Follow(const Touch& touch) {
     Send<DragHandler>(drag, "Drag", [&](DragHandler& h) { h.OnDragMove(event); });
 }
 
-void PointerInput::Hover(Pointer& pointer, SceneObject* over, const PointerEvent& event) {
+void PointerSystem::Hover(Pointer& pointer, SceneObject* over, const PointerEvent& event) {
   SceneObject* old = pointer.hover.TryGet();
   if (old == over) return;
   pointer.hover = over;
@@ -131,7 +131,7 @@ void PointerInput::Hover(Pointer& pointer, SceneObject* over, const PointerEvent
   Send<HoverHandler>(over, "Enter", [&](HoverHandler& h) { h.OnPointerEnter(event); });
 }
 
-void PointerInput::Begin(Pointer& pointer, SceneObject* top, const PointerEvent& event) {
+void PointerSystem::Begin(Pointer& pointer, SceneObject* top, const PointerEvent& event) {
   pointer.pressPosition = event.position;
   pointer.press = HandlerObject<PressHandler>(top);
   pointer.release = HandlerObject<ReleaseHandler>(top);
@@ -142,8 +142,8 @@ void PointerInput::Begin(Pointer& pointer, SceneObject* top, const PointerEvent&
   Send<PressHandler>(pointer.press.TryGet(), "Press", [&](PressHandler& h) { h.OnPress(event); });
 }
 
-void PointerInput::End(Pointer& pointer, SceneObject* top, const PointerEvent& event,
-                       bool canceled) {
+void PointerSystem::End(Pointer& pointer, SceneObject* top, const PointerEvent& event,
+                        bool canceled) {
   Send<ReleaseHandler>(pointer.release.TryGet(), "Release",
                        [&](ReleaseHandler& h) { h.OnRelease(event); });
   SceneObject* click = pointer.click.TryGet();

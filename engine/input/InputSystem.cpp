@@ -1,32 +1,32 @@
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 
 #include <stdexcept>
 #include <string>
 
 namespace engine {
 
-Input::Input(Runtime& runtime) {
+InputSystem::InputSystem(Runtime& runtime) {
   (void)runtime;
   events_.reserve(kMaxDeferred);
   deferred_.reserve(kMaxDeferred);
 }
 
-Input::~Input() = default;
+InputSystem::~InputSystem() = default;
 
-InputSource* Input::SetSource(std::unique_ptr<InputSource> source) {
+InputSource* InputSystem::SetSource(std::unique_ptr<InputSource> source) {
   source_ = std::move(source);
   releasePending_ = true;
   return source_.get();
 }
 
-const Touch& Input::GetTouch(int index) const {
+const Touch& InputSystem::GetTouch(int index) const {
   if (index < 0 || index >= touchCount_)
     throw std::out_of_range("touch index " + std::to_string(index) + " of " +
                             std::to_string(touchCount_));
   return touches_[static_cast<std::size_t>(index)];
 }
 
-void Input::BeginFrame() {
+void InputSystem::BeginFrame() {
   StartFrame();
   if (releasePending_) ReleaseAll();
   // Events carried over from the last frame come before the new ones.
@@ -36,7 +36,7 @@ void Input::BeginFrame() {
   for (const InputEvent& event : events_) Apply(event);
 }
 
-void Input::StartFrame() {
+void InputSystem::StartFrame() {
   int kept = 0;
   for (int i = 0; i < touchCount_; ++i) {
     const TouchPhase phase = touches_[i].phase;
@@ -58,7 +58,7 @@ void Input::StartFrame() {
   typedCount_ = 0;
 }
 
-void Input::ReleaseAll() {
+void InputSystem::ReleaseAll() {
   releasePending_ = false;
   deferred_.clear();
   for (int i = 0; i < touchCount_; ++i) {
@@ -74,7 +74,7 @@ void Input::ReleaseAll() {
   }
 }
 
-void Input::Apply(const InputEvent& event) {
+void InputSystem::Apply(const InputEvent& event) {
   switch (event.type) {
     case InputEventType::TOUCH_DOWN:
     case InputEventType::TOUCH_MOVE:
@@ -98,19 +98,19 @@ void Input::Apply(const InputEvent& event) {
   }
 }
 
-bool Input::Defer(const InputEvent& event, bool changedThisFrame) {
+bool InputSystem::Defer(const InputEvent& event, bool changedThisFrame) {
   if (!changedThisFrame || deferred_.size() >= kMaxDeferred) return false;
   deferred_.push_back(event);
   return true;
 }
 
-int Input::FindTouch(int fingerId) const {
+int InputSystem::FindTouch(int fingerId) const {
   for (int i = 0; i < touchCount_; ++i)
     if (touches_[i].fingerId == fingerId) return i;
   return -1;
 }
 
-void Input::ApplyTouch(const InputEvent& event) {
+void InputSystem::ApplyTouch(const InputEvent& event) {
   const int index = FindTouch(event.id);
   if (index >= 0 && Defer(event, touchChanged_[index])) return;
   if (event.type == InputEventType::TOUCH_DOWN) {
@@ -148,7 +148,7 @@ void Input::ApplyTouch(const InputEvent& event) {
   }
 }
 
-void Input::ApplyKey(const InputEvent& event) {
+void InputSystem::ApplyKey(const InputEvent& event) {
   const auto index = static_cast<std::size_t>(event.key);
   if (event.key == Key::NONE || index >= keyHeld_.size()) return;
   if (Defer(event, keyDown_[index] || keyUp_[index])) return;
@@ -158,7 +158,7 @@ void Input::ApplyKey(const InputEvent& event) {
   (down ? keyDown_ : keyUp_)[index] = true;
 }
 
-void Input::ApplyPointer(const InputEvent& event) {
+void InputSystem::ApplyPointer(const InputEvent& event) {
   if (Defer(event, pointerChanged_)) return;
   pointerPosition_ = event.position;
   if (event.id != 0 || event.type == InputEventType::POINTER_MOVE) return;

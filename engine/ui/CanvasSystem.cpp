@@ -1,4 +1,4 @@
-#include "engine/ui/Canvases.h"
+#include "engine/ui/CanvasSystem.h"
 
 #include <algorithm>
 
@@ -9,23 +9,23 @@
 
 namespace engine::ui {
 
-Canvases::Canvases(Runtime& runtime) {
+CanvasSystem::CanvasSystem(Runtime& runtime) {
   (void)runtime;
   canvases_.reserve(16);
   drawn_.reserve(512);
   items_.reserve(512);
 }
 
-void Canvases::Add(Canvas& canvas) {
+void CanvasSystem::Add(Canvas& canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) return;
   canvases_.push_back(&canvas);
 }
 
-void Canvases::Remove(Canvas& canvas) {
+void CanvasSystem::Remove(Canvas& canvas) {
   std::erase(canvases_, &canvas);
 }
 
-void Canvases::Sort() {
+void CanvasSystem::Sort() {
   // Sorting orders may change at any time; an insertion sort keeps canvases of one order in
   // the order they were enabled in, without allocating.
   for (std::size_t i = 1; i < canvases_.size(); ++i) {
@@ -37,12 +37,12 @@ void Canvases::Sort() {
   }
 }
 
-std::span<Canvas* const> Canvases::All() {
+std::span<Canvas* const> CanvasSystem::All() {
   Sort();
   return canvases_;
 }
 
-void Canvases::Walk(SceneObject& object, GroupState state, bool root) {
+void CanvasSystem::Walk(SceneObject& object, GroupState state, bool root) {
   constexpr int kMost = 32;  // components looked at per object
   UiCasts casts[kMost];
   const int count = std::min(object.ComponentCount(), kMost);
@@ -62,7 +62,7 @@ void Canvases::Walk(SceneObject& object, GroupState state, bool root) {
   }
 }
 
-std::span<const DrawnVisual> Canvases::Collect() {
+std::span<const DrawnVisual> CanvasSystem::Collect() {
   Sort();
   drawn_.clear();
   for (Canvas* canvas : canvases_) {
@@ -74,7 +74,7 @@ std::span<const DrawnVisual> Canvases::Collect() {
   return drawn_;
 }
 
-void Canvases::BuildMeshes() {
+void CanvasSystem::BuildMeshes() {
   Collect();
   items_.clear();
   for (const DrawnVisual& drawn : drawn_) {
@@ -83,7 +83,7 @@ void Canvases::BuildMeshes() {
   }
 }
 
-void Canvases::Advance(float delta) {
+void CanvasSystem::Advance(float delta) {
   (void)delta;
   BuildMeshes();
 }

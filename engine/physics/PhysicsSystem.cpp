@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsSystem.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
@@ -60,7 +60,7 @@ void EraseSlot(std::vector<T*>& list, T& item, int T::*slot, SlotMarks* marks = 
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime)
+PhysicsSystem::PhysicsSystem(Runtime& runtime)
     : runtime_(runtime), bullet_(std::make_unique<BulletContext>()) {
   bullet_->World().setGravity(BulletMath::ToBt(gravity_));
   for (auto* list : {&homeless_, &reshaped_, &scratch_}) list->reserve(64);
@@ -70,7 +70,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
   pendingJoints_.reserve(64);
 }
 
-PhysicsWorld::~PhysicsWorld() {
+PhysicsSystem::~PhysicsSystem() {
   // The runtime clears its scene first, so this only matters for components left behind.
   btDiscreteDynamicsWorld& world = bullet_->World();
   for (Joint* joint : joints_) {
@@ -92,15 +92,15 @@ PhysicsWorld::~PhysicsWorld() {
   }
 }
 
-PhysicsWorld& PhysicsWorld::Current() {
-  return Runtime::Require().System<PhysicsWorld>();
+PhysicsSystem& PhysicsSystem::Current() {
+  return Runtime::Require().System<PhysicsSystem>();
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() {
+btDiscreteDynamicsWorld& PhysicsSystem::BulletWorld() {
   return bullet_->World();
 }
 
-void PhysicsWorld::SetGravity(Vec3 gravity) {
+void PhysicsSystem::SetGravity(Vec3 gravity) {
   if (!IsFinite(gravity)) {
     Log::Error("PhysicsWorld: gravity is not finite; kept the last one");
     return;
@@ -110,7 +110,7 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
   for (RigidBody* body : bodies_) body->ApplyProperties();
 }
 
-int PhysicsWorld::ConnectedJointCount() const {
+int PhysicsSystem::ConnectedJointCount() const {
   return static_cast<int>(std::count_if(joints_.begin(), joints_.end(),
                                         [](const Joint* joint) { return joint->Connected(); }));
 }
@@ -118,7 +118,7 @@ int PhysicsWorld::ConnectedJointCount() const {
 // ---------------------------------------------------------------------------------------------
 // Membership
 
-void PhysicsWorld::AddBody(RigidBody& body) {
+void PhysicsSystem::AddBody(RigidBody& body) {
   if (body.world_) return;
   SceneObject& owner = body.Owner();
   for (int i = 0; i < owner.ComponentCount(); ++i) {
@@ -173,7 +173,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
   if (!body.kinematic_) orderDirty_ = true;
 }
 
-void PhysicsWorld::RemoveBody(RigidBody& body) {
+void PhysicsSystem::RemoveBody(RigidBody& body) {
   if (body.world_ != this) return;
   while (!body.joints_.empty()) DisconnectJoint(*body.joints_.back(), true);
   body.velocity_ = body.Velocity();
@@ -203,7 +203,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
   pending_ = true;
 }
 
-void PhysicsWorld::AddCollider(Collider& collider) {
+void PhysicsSystem::AddCollider(Collider& collider) {
   if (collider.world_) return;
   collider.CheckSizes();
   collider.world_ = this;
@@ -219,7 +219,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   Attach(collider, FindBodyFor(collider));
 }
 
-void PhysicsWorld::RemoveCollider(Collider& collider) {
+void PhysicsSystem::RemoveCollider(Collider& collider) {
   if (collider.world_ != this) return;
   if (collider.homeless_) std::erase(homeless_, &collider);
   if (collider.shapeDirty_) std::erase(reshaped_, &collider);
@@ -233,7 +233,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   collider.world_ = nullptr;
 }
 
-void PhysicsWorld::AddJoint(Joint& joint) {
+void PhysicsSystem::AddJoint(Joint& joint) {
   if (joint.world_) return;
   joint.world_ = this;
   joint.worldSlot_ = static_cast<int>(joints_.size());
@@ -243,7 +243,7 @@ void PhysicsWorld::AddJoint(Joint& joint) {
   pending_ = true;
 }
 
-void PhysicsWorld::RemoveJoint(Joint& joint) {
+void PhysicsSystem::RemoveJoint(Joint& joint) {
   if (joint.world_ != this) return;
   if (joint.constraint_) DisconnectJoint(joint, false);
   if (joint.pending_) std::erase(pendingJoints_, &joint);
@@ -252,7 +252,7 @@ void PhysicsWorld::RemoveJoint(Joint& joint) {
   joint.world_ = nullptr;
 }
 
-void PhysicsWorld::ShapeChanged(Collider& collider) {
+void PhysicsSystem::ShapeChanged(Collider& collider) {
   if (!collider.shapeDirty_) {
     collider.shapeDirty_ = true;
     reshaped_.push_back(&collider);
@@ -260,7 +260,7 @@ void PhysicsWorld::ShapeChanged(Collider& collider) {
   pending_ = true;
 }
 
-void PhysicsWorld::KinematicChanged(RigidBody& body) {
+void PhysicsSystem::KinematicChanged(RigidBody& body) {
   if (body.world_ != this) return;
   // Bullet sorts bodies into its lists when they are added: switching means leaving and coming
   // back. Joints stay attached to the Bullet bodies throughout.
@@ -272,14 +272,14 @@ void PhysicsWorld::KinematicChanged(RigidBody& body) {
   orderDirty_ = true;
 }
 
-void PhysicsWorld::MassChanged(RigidBody& body) {
+void PhysicsSystem::MassChanged(RigidBody& body) {
   if (body.world_ == this) MarkRebuild(body);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Attachment
 
-RigidBody* PhysicsWorld::FindBodyFor(const Collider& collider) const {
+RigidBody* PhysicsSystem::FindBodyFor(const Collider& collider) const {
   for (const SceneObject* o = &collider.Owner(); o; o = o->Parent()) {
     for (int i = 0; i < o->ComponentCount(); ++i) {
       auto* body = dynamic_cast<RigidBody*>(o->ComponentAt(i));
@@ -289,7 +289,7 @@ RigidBody* PhysicsWorld::FindBodyFor(const Collider& collider) const {
   return nullptr;
 }
 
-void PhysicsWorld::Attach(Collider& collider, RigidBody* body) {
+void PhysicsSystem::Attach(Collider& collider, RigidBody* body) {
   const Transform& transform = *collider.transform_;
   Pose objectWorld = PoseOf(transform);
   collider.scale_ = transform.LossyScale();
@@ -330,7 +330,7 @@ void PhysicsWorld::Attach(Collider& collider, RigidBody* body) {
     collider.leaf_ = tree_.Insert(collider.shape_.Bounds(), &collider);
 }
 
-void PhysicsWorld::Detach(Collider& collider) {
+void PhysicsSystem::Detach(Collider& collider) {
   if (RigidBody* body = collider.body_) {
     std::erase(body->colliders_, &collider);
     // The body may be simulating with this collider's own shape, which may go with it.
@@ -353,7 +353,7 @@ void PhysicsWorld::Detach(Collider& collider) {
   collider.childIndex_ = -1;
 }
 
-void PhysicsWorld::ClaimColliders(RigidBody& body) {
+void PhysicsSystem::ClaimColliders(RigidBody& body) {
   scratch_.clear();
   body.Owner().FindAllDown<Collider>(scratch_, false);
   for (Collider* collider : scratch_) {
@@ -373,7 +373,7 @@ void PhysicsWorld::ClaimColliders(RigidBody& body) {
 // ---------------------------------------------------------------------------------------------
 // Bullet side
 
-void PhysicsWorld::AddToBullet(RigidBody& body) {
+void PhysicsSystem::AddToBullet(RigidBody& body) {
   btRigidBody& rigid = *body.body_;
   const int flags = rigid.getCollisionFlags();
   if (body.kinematic_) {
@@ -391,11 +391,11 @@ void PhysicsWorld::AddToBullet(RigidBody& body) {
   body.ApplyProperties();
 }
 
-void PhysicsWorld::RemoveFromBullet(RigidBody& body) {
+void PhysicsSystem::RemoveFromBullet(RigidBody& body) {
   bullet_->World().removeRigidBody(body.body_.get());
 }
 
-void PhysicsWorld::PlaceStatic(Collider& collider) {
+void PhysicsSystem::PlaceStatic(Collider& collider) {
   if (!collider.staticObject_) {
     collider.staticObject_ = std::make_unique<btCollisionObject>();
     collider.staticObject_->setUserPointer(&collider.Owner());
@@ -414,7 +414,7 @@ void PhysicsWorld::PlaceStatic(Collider& collider) {
   }
 }
 
-void PhysicsWorld::MarkRebuild(RigidBody& body) {
+void PhysicsSystem::MarkRebuild(RigidBody& body) {
   if (!body.rebuild_) {
     body.rebuild_ = true;
     rebuilds_.push_back(&body);
@@ -422,21 +422,21 @@ void PhysicsWorld::MarkRebuild(RigidBody& body) {
   pending_ = true;
 }
 
-void PhysicsWorld::Touch(RigidBody& body) {
+void PhysicsSystem::Touch(RigidBody& body) {
   if (!body.touched_) {
     body.touched_ = true;
     touched_.push_back(&body);
   }
 }
 
-void PhysicsWorld::RefreshBody(RigidBody& body) {
+void PhysicsSystem::RefreshBody(RigidBody& body) {
   for (Collider* collider : body.colliders_) {
     collider->PlaceShape(body.pose_ * collider->local_);
     tree_.Update(collider->leaf_, collider->shape_.Bounds());
   }
 }
 
-btCollisionShape* PhysicsWorld::SimulatedShape(RigidBody& body) {
+btCollisionShape* PhysicsSystem::SimulatedShape(RigidBody& body) {
   // One solid collider, unturned against the body, is simulated as itself: the centre of mass
   // is its centre, so it needs no offset. Bullet then pairs it with plain convex algorithms
   // from its pools, where a compound would make and free its own child algorithms and pair
@@ -454,7 +454,7 @@ btCollisionShape* PhysicsWorld::SimulatedShape(RigidBody& body) {
   return body.compound_.get();
 }
 
-void PhysicsWorld::SetBulletShape(RigidBody& body, btCollisionShape* shape) {
+void PhysicsSystem::SetBulletShape(RigidBody& body, btCollisionShape* shape) {
   btRigidBody& rigid = *body.body_;
   if (rigid.getCollisionShape() == shape) return;
   rigid.setCollisionShape(shape);
@@ -464,7 +464,7 @@ void PhysicsWorld::SetBulletShape(RigidBody& body, btCollisionShape* shape) {
                                                          bullet_->World().getDispatcher());
 }
 
-void PhysicsWorld::RebuildBody(RigidBody& body) {
+void PhysicsSystem::RebuildBody(RigidBody& body) {
   btCompoundShape& compound = *body.compound_;
   // Centre of mass: the solid shapes' centres weighted by volume.
   float volume = 0.0f;
@@ -513,7 +513,7 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
 // ---------------------------------------------------------------------------------------------
 // Joints
 
-bool PhysicsWorld::ConnectJoint(Joint& joint) {
+bool PhysicsSystem::ConnectJoint(Joint& joint) {
   RigidBody* a = joint.Owner().Get<RigidBody>();
   if (!a || a->world_ != this) return false;
   RigidBody* b = nullptr;
@@ -552,7 +552,7 @@ bool PhysicsWorld::ConnectJoint(Joint& joint) {
   return true;
 }
 
-void PhysicsWorld::DisconnectJoint(Joint& joint, bool keepWaiting) {
+void PhysicsSystem::DisconnectJoint(Joint& joint, bool keepWaiting) {
   if (joint.constraint_) {
     bullet_->World().removeConstraint(joint.constraint_.get());
     joint.constraint_.reset();
@@ -567,7 +567,7 @@ void PhysicsWorld::DisconnectJoint(Joint& joint, bool keepWaiting) {
   }
 }
 
-void PhysicsWorld::UpdateJointFrames(Joint& joint) {
+void PhysicsSystem::UpdateJointFrames(Joint& joint) {
   if (!joint.constraint_) return;
   const btTransform frameA =
       BulletMath::ToBt(Pose{joint.frameA_.position - joint.body_->com_, joint.frameA_.rotation});
@@ -581,7 +581,7 @@ void PhysicsWorld::UpdateJointFrames(Joint& joint) {
 // ---------------------------------------------------------------------------------------------
 // Keeping up with the scene
 
-void PhysicsWorld::ApplyPending() {
+void PhysicsSystem::ApplyPending() {
   if (!pending_) return;
   pending_ = false;
   for (Collider* collider : homeless_) {
@@ -618,7 +618,7 @@ void PhysicsWorld::ApplyPending() {
   if (orderDirty_) SortWriteOrder();
 }
 
-void PhysicsWorld::SortWriteOrder() {
+void PhysicsSystem::SortWriteOrder() {
   writeOrder_.clear();
   for (RigidBody* body : bodies_)
     if (!body->kinematic_) writeOrder_.push_back(body);
@@ -629,14 +629,14 @@ void PhysicsWorld::SortWriteOrder() {
   orderDirty_ = false;
 }
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsSystem::SyncTransforms() {
   ApplyPending();
   if (!movedBodies_.Any() && !movedColliders_.Any()) return;
   PushMoved();
   ApplyPending();
 }
 
-void PhysicsWorld::PushMoved() {
+void PhysicsSystem::PushMoved() {
   // Only what moved since the last sync, in list order: bodies first (colliders are placed
   // from their bodies' poses), each list in the order of its slots, as a walk over all of them
   // would push them. A mark whose stamp is already synced (a pose written back) is passed over.
@@ -655,7 +655,7 @@ void PhysicsWorld::PushMoved() {
   touched_.clear();
 }
 
-void PhysicsWorld::PushBody(RigidBody& body) {
+void PhysicsSystem::PushBody(RigidBody& body) {
   const Transform& transform = *body.transform_;
   const Pose pose = PoseOf(transform);
   body.stamp_ = transform.ChangeStamp();
@@ -697,7 +697,7 @@ void PhysicsWorld::PushBody(RigidBody& body) {
   }
 }
 
-void PhysicsWorld::PushCollider(Collider& collider) {
+void PhysicsSystem::PushCollider(Collider& collider) {
   const Transform& transform = *collider.transform_;
   collider.stamp_ = transform.ChangeStamp();
   // Caught up: the transform tells of its next move only once its placement has been read.
@@ -745,7 +745,7 @@ void PhysicsWorld::PushCollider(Collider& collider) {
   tree_.Update(collider.leaf_, collider.shape_.Bounds());
 }
 
-void PhysicsWorld::Step(float stepLength) {
+void PhysicsSystem::Step(float stepLength) {
   SyncTransforms();
   if (stepLength > 0.0f) bullet_->World().stepSimulation(stepLength, 0, stepLength);
   // The poses written back move whatever hangs below the dynamic bodies too (a kinematic
@@ -756,7 +756,7 @@ void PhysicsWorld::Step(float stepLength) {
   triggers_.Deliver();
 }
 
-void PhysicsWorld::WriteBack() {
+void PhysicsSystem::WriteBack() {
   for (RigidBody* body : writeOrder_) {
     btRigidBody& rigid = *body->body_;
     if (!rigid.isActive()) continue;
@@ -792,46 +792,46 @@ void PhysicsWorld::WriteBack() {
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-void PhysicsWorld::PrepareQuery() {
+void PhysicsSystem::PrepareQuery() {
   if (autoSyncTransforms)
     SyncTransforms();
   else
     ApplyPending();
 }
 
-int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                             std::uint32_t mask, std::span<Hit> hits, QueryTriggers triggers) {
+int PhysicsSystem::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                              std::uint32_t mask, std::span<Hit> hits, QueryTriggers triggers) {
   PrepareQuery();
   return ColliderQueries::SphereCast(tree_, origin, radius, direction, maxDistance, mask, hits,
                                      triggers);
 }
 
-int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                             std::span<Hit> hits) {
+int PhysicsSystem::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                              std::span<Hit> hits) {
   return SphereCast(origin, radius, direction, maxDistance, Layers::DefaultQueryMask(), hits);
 }
 
-int PhysicsWorld::OverlapCapsule(Vec3 p0, Vec3 p1, float radius, std::uint32_t mask,
-                                 std::span<Collider*> results, QueryTriggers triggers) {
+int PhysicsSystem::OverlapCapsule(Vec3 p0, Vec3 p1, float radius, std::uint32_t mask,
+                                  std::span<Collider*> results, QueryTriggers triggers) {
   PrepareQuery();
   return ColliderQueries::OverlapCapsule(tree_, p0, p1, radius, mask, results, triggers);
 }
 
-int PhysicsWorld::OverlapCapsule(Vec3 p0, Vec3 p1, float radius, std::span<Collider*> results) {
+int PhysicsSystem::OverlapCapsule(Vec3 p0, Vec3 p1, float radius, std::span<Collider*> results) {
   return OverlapCapsule(p0, p1, radius, Layers::DefaultQueryMask(), results);
 }
 
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Hit& hit,
-                           std::uint32_t mask, QueryTriggers triggers) {
+bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Hit& hit,
+                            std::uint32_t mask, QueryTriggers triggers) {
   PrepareQuery();
   return ColliderQueries::Raycast(tree_, origin, direction, maxDistance, hit, mask, triggers);
 }
 
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Hit& hit) {
+bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Hit& hit) {
   return Raycast(origin, direction, maxDistance, hit, Layers::DefaultQueryMask());
 }
 
-void PhysicsWorld::DrawShapes(PhysicsDebugDraw& draw) const {
+void PhysicsSystem::DrawShapes(PhysicsDebugDraw& draw) const {
   for (const Collider* collider : colliders_) {
     Colour colour(0.6f, 0.6f, 0.6f, 1.0f);
     if (collider->trigger_) {

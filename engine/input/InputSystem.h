@@ -16,19 +16,19 @@
 namespace engine {
 
 /// This frame's touches, keys and pointer, read from an InputSource at the input stage of each
-/// frame. Reach it with runtime.System<Input>().
+/// frame. Reach it with runtime.System<InputSystem>().
 ///
 /// Each touch, key and the pointer change at most once per frame (a press, a release): an
 /// event that would undo a change made earlier in the same frame waits for the next frame,
 /// with the events after it on that finger, key or pointer. So a tap within one frame is
 /// BEGAN, then ENDED, and a key pressed and let go within one frame is down, then up.
-class Input final : public RuntimeSystem {
+class InputSystem final : public RuntimeSystem {
  public:
   /// Most fingers tracked at once; further fingers are ignored.
   static constexpr int kMaxTouches = 10;
 
-  explicit Input(Runtime& runtime);
-  ~Input() override;
+  explicit InputSystem(Runtime& runtime);
+  ~InputSystem() override;
 
   /// Installs `source` (owned from now on; null for none). Whatever the previous source held
   /// down is released at the next frame: touches canceled, keys and the pointer up.

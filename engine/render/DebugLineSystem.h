@@ -15,8 +15,8 @@ class SceneObject;
 
 /// One frame's authoring lines: paths, spheres, aim lines. Whoever draws them listens to
 /// OnCollect, which the renderer invokes once per drawn frame in authoring mode; the lines
-/// are drawn over the scene and then dropped. Reach it with runtime.System<DebugLines>().
-class DebugLines final : public RuntimeSystem, public PhysicsDebugDraw {
+/// are drawn over the scene and then dropped. Reach it with runtime.System<DebugLineSystem>().
+class DebugLineSystem final : public RuntimeSystem, public PhysicsDebugDraw {
  public:
   /// A line's end point: world position and linear RGBA colour (alpha is opacity).
   struct Point {
@@ -24,10 +24,10 @@ class DebugLines final : public RuntimeSystem, public PhysicsDebugDraw {
     Colour colour;
   };
 
-  explicit DebugLines(Runtime& runtime);
+  explicit DebugLineSystem(Runtime& runtime);
 
   /// Invoked with this system when the frame's lines are collected.
-  Event<DebugLines&> onCollect;
+  Event<DebugLineSystem&> onCollect;
   /// The object picked in the inspector, for lines drawn only for a selection; may be empty.
   Ref<SceneObject> selected;
 

@@ -51,10 +51,10 @@ struct RenderStats {
 /// whatever their layer. Characters on the layers of a NearFade beside the main camera dither
 /// out near the eye. Needs a current OpenGL 3.3 context from Init on; without Init it draws
 /// nothing.
-class Renderer final : public RuntimeSystem {
+class RenderSystem final : public RuntimeSystem {
  public:
-  explicit Renderer(Runtime& runtime);
-  ~Renderer() override;
+  explicit RenderSystem(Runtime& runtime);
+  ~RenderSystem() override;
 
   /// Makes the shaders and targets. False with a one-line reason (a shader that does not
   /// compile, framebuffers the driver refuses).

@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/PointerEvent.h"
 
 namespace engine::ui {
@@ -26,10 +26,10 @@ class UnfilteredHitTarget {
 /// runs, it follows each touch (finger 0 and the others): hit tests, and sends press,
 /// release, click, drag and enter / exit to the handler interfaces (PointerEvent.h) on the
 /// hit object or its nearest ancestor that has an active and enabled one. Reach it with
-/// runtime.System<PointerInput>(); a canvas makes it. Warm frames allocate nothing.
-class PointerInput final : public RuntimeSystem {
+/// runtime.System<PointerSystem>(); a canvas makes it. Warm frames allocate nothing.
+class PointerSystem final : public RuntimeSystem {
  public:
-  explicit PointerInput(Runtime& runtime);
+  explicit PointerSystem(Runtime& runtime);
 
   /// The visuals under `screenPoint` (pixels), topmost first: canvases by sorting order,
   /// then later in the hierarchy on top. Visuals without the hit-target flag, inactive ones
@@ -46,7 +46,7 @@ class PointerInput final : public RuntimeSystem {
   /// Selects `object` (null: none), telling the old and new SelectHandlers.
   void SetSelected(SceneObject* object);
 
-  /// Frame stage 1, after Input.
+  /// Frame stage 1, after InputSystem.
   void BeginFrame() override;
   int Order() const override { return -900; }
 
@@ -70,7 +70,7 @@ class PointerInput final : public RuntimeSystem {
   Pointer* Find(int fingerId, bool make);
 
   Runtime& runtime_;
-  std::array<Pointer, Input::kMaxTouches> pointers_{};
+  std::array<Pointer, InputSystem::kMaxTouches> pointers_{};
   std::vector<Visual*> hits_;
   Ref<SceneObject> selected_;
 };

@@ -1,4 +1,4 @@
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderSystem.h"
 
 #include <epoxy/gl.h>
 
@@ -15,17 +15,17 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/mesh/Mesh.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DebugLines.h"
+#include "engine/render/DebugLineSystem.h"
 #include "engine/render/GuiContext.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineView.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/NearFade.h"
 #include "engine/render/Shaders.h"
-#include "engine/ui/Canvases.h"
+#include "engine/ui/CanvasSystem.h"
 
 namespace engine {
 namespace {
@@ -84,7 +84,7 @@ constexpr Vec3 kDefaultLightDirection{-0.35f, -0.8f, 0.48f};
 
 }  // namespace
 
-Renderer::Renderer(Runtime& runtime) : runtime_(runtime) {
+RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime) {
   instances_.reserve(4096);
   sorted_.reserve(4096);
   items_.reserve(4096);
@@ -93,7 +93,7 @@ Renderer::Renderer(Runtime& runtime) : runtime_(runtime) {
   drawDebugLines = runtime.Authoring();
 }
 
-Renderer::~Renderer() {
+RenderSystem::~RenderSystem() {
   ui_.reset();
   if (guiAcquired_) GuiContext::Release();
   if (!ready_) return;
@@ -103,7 +103,7 @@ Renderer::~Renderer() {
   if (lineBuffer_) glDeleteBuffers(1, &lineBuffer_);
 }
 
-bool Renderer::Init(std::string& error) {
+bool RenderSystem::Init(std::string& error) {
   if (!meshProgram_.Build("mesh shader", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
       !shadowProgram_.Build("shadow shader", shaders::kMeshVertex, shaders::kShadowFragment,
                             error) ||
@@ -139,7 +139,7 @@ bool Renderer::Init(std::string& error) {
   return true;
 }
 
-const GpuMesh& Renderer::GpuFor(const Mesh& mesh) {
+const GpuMesh& RenderSystem::GpuFor(const Mesh& mesh) {
   for (auto& [key, gpu] : gpuMeshes_)
     if (key == &mesh) return *gpu;
   auto gpu = std::make_unique<GpuMesh>();
@@ -148,7 +148,7 @@ const GpuMesh& Renderer::GpuFor(const Mesh& mesh) {
   return *gpuMeshes_.back().second;
 }
 
-void Renderer::Gather() {
+void RenderSystem::Gather() {
   instances_.clear();
   items_.clear();
   for (MeshView* view : MeshView::Enabled()) {
@@ -185,7 +185,7 @@ void Renderer::Gather() {
   }
 }
 
-void Renderer::BuildBatches() {
+void RenderSystem::BuildBatches() {
   const auto prepared = std::chrono::steady_clock::now();
   // Drawing order is layer, then order, then mesh (one batch each); casters first within a
   // batch, so the shadow pass draws a prefix of every batch.
@@ -224,7 +224,7 @@ void Renderer::BuildBatches() {
                     static_cast<GLsizeiptr>(sorted_.size() * sizeof(MeshInstance)), sorted_.data());
 }
 
-Mat4 Renderer::FitShadow(const Camera& camera, Vec3 d, float distance) const {
+Mat4 RenderSystem::FitShadow(const Camera& camera, Vec3 d, float distance) const {
   const Transform& t = camera.GetTransform();
   const Vec3 eye = t.Position(), f = t.Forward(), r = t.Right(), u = t.Up();
   const float tanY = std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
@@ -254,7 +254,8 @@ Mat4 Renderer::FitShadow(const Camera& camera, Vec3 d, float distance) const {
   return projection * view;
 }
 
-void Renderer::SetSkyUniforms(const GlProgram& p, const Camera* camera, const Light* light) const {
+void RenderSystem::SetSkyUniforms(const GlProgram& p, const Camera* camera,
+                                  const Light* light) const {
   const Camera& c = camera ? *camera : DefaultCamera();
   const Light& l = light ? *light : DefaultLight();
   SetVec3(p, "uSkyTop", Linear(c.skyTop));
@@ -264,7 +265,7 @@ void Renderer::SetSkyUniforms(const GlProgram& p, const Camera* camera, const Li
   SetVec3(p, "uSunColour", Linear(l.colour) * std::max(0.0f, l.intensity));
 }
 
-void Renderer::DrawShadows(const Mat4& lightViewProjection) {
+void RenderSystem::DrawShadows(const Mat4& lightViewProjection) {
   glBindFramebuffer(GL_FRAMEBUFFER, targets_.ShadowFramebuffer());
   glViewport(0, 0, targets_.ShadowSize(), targets_.ShadowSize());
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -282,7 +283,7 @@ void Renderer::DrawShadows(const Mat4& lightViewProjection) {
   }
 }
 
-void Renderer::DrawSky(const Camera* camera, const Mat4& viewProjection) {
+void RenderSystem::DrawSky(const Camera* camera, const Mat4& viewProjection) {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   skyProgram_.Use();
@@ -293,8 +294,8 @@ void Renderer::DrawSky(const Camera* camera, const Mat4& viewProjection) {
   ++frame_.drawCalls;
 }
 
-void Renderer::DrawMeshes(const Camera* camera, const Light* light, const Mat4& viewProjection,
-                          const Mat4& lightViewProjection) {
+void RenderSystem::DrawMeshes(const Camera* camera, const Light* light, const Mat4& viewProjection,
+                              const Mat4& lightViewProjection) {
   const Camera& c = camera ? *camera : DefaultCamera();
   const Light& l = light ? *light : DefaultLight();
   glEnable(GL_DEPTH_TEST);
@@ -331,16 +332,16 @@ void Renderer::DrawMeshes(const Camera* camera, const Light* light, const Mat4& 
   glDisable(GL_CULL_FACE);
 }
 
-void Renderer::DrawLines(const Mat4& viewProjection) {
-  DebugLines* lines = runtime_.FindSystem<DebugLines>();
-  const bool wantShapes = drawPhysicsShapes && runtime_.FindSystem<PhysicsWorld>();
+void RenderSystem::DrawLines(const Mat4& viewProjection) {
+  DebugLineSystem* lines = runtime_.FindSystem<DebugLineSystem>();
+  const bool wantShapes = drawPhysicsShapes && runtime_.FindSystem<PhysicsSystem>();
   if (!drawDebugLines && !wantShapes) return;
-  DebugLines& collected = lines ? *lines : runtime_.System<DebugLines>();
+  DebugLineSystem& collected = lines ? *lines : runtime_.System<DebugLineSystem>();
   if (drawDebugLines)
     collected.Collect();
   else
     collected.Clear();
-  if (wantShapes) runtime_.FindSystem<PhysicsWorld>()->DrawShapes(collected);
+  if (wantShapes) runtime_.FindSystem<PhysicsSystem>()->DrawShapes(collected);
   const auto& points = collected.Points();
   if (points.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
@@ -371,7 +372,7 @@ void Renderer::DrawLines(const Mat4& viewProjection) {
   glDisable(GL_BLEND);
 }
 
-void Renderer::DrawParticles(const Camera* camera, const Mat4& viewProjection) {
+void RenderSystem::DrawParticles(const Camera* camera, const Mat4& viewProjection) {
   const Transform* eye = camera ? &camera->GetTransform() : nullptr;
   const auto prepared = std::chrono::steady_clock::now();
   particles_.Build(runtime_.GetScene(), eye ? eye->Position() : Vec3(0, 1.6f, 0),
@@ -385,7 +386,7 @@ void Renderer::DrawParticles(const Camera* camera, const Mat4& viewProjection) {
   frame_.particles = particles_.Count();
 }
 
-void Renderer::DrawBands(const Camera* camera, const Mat4& viewProjection) {
+void RenderSystem::DrawBands(const Camera* camera, const Mat4& viewProjection) {
   const auto prepared = std::chrono::steady_clock::now();
   bands_.Build(runtime_, camera ? camera->GetTransform().Position() : Vec3(0, 1.6f, 0));
   frame_.prepareMicroseconds += Since(prepared);
@@ -395,7 +396,7 @@ void Renderer::DrawBands(const Camera* camera, const Mat4& viewProjection) {
   frame_.drawCalls += bands_.Draw(colourProgram_.Uniform("uSoft"));
 }
 
-void Renderer::Draw() {
+void RenderSystem::Draw() {
   if (!ready_) return;
   const auto started = std::chrono::steady_clock::now();
   const double threadStart = ThreadMicroseconds();
@@ -434,7 +435,7 @@ void Renderer::Draw() {
   DrawLines(viewProjection);
   targets_.Resolve();
   glViewport(0, 0, targets_.Width(), targets_.Height());
-  if (const ui::Canvases* canvases = runtime_.FindSystem<ui::Canvases>())
+  if (const ui::CanvasSystem* canvases = runtime_.FindSystem<ui::CanvasSystem>())
     frame_.drawCalls += ui_->Draw(*canvases, targets_.Width(), targets_.Height());
   for (auto& overlay : overlays_) overlay();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -445,7 +446,7 @@ void Renderer::Draw() {
   stats_ = frame_;
 }
 
-bool Renderer::ReadPicture(std::vector<std::uint8_t>& pixels) const {
+bool RenderSystem::ReadPicture(std::vector<std::uint8_t>& pixels) const {
   if (!hasPicture_) return false;
   const int w = targets_.Width(), h = targets_.Height();
   pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -462,7 +463,7 @@ bool Renderer::ReadPicture(std::vector<std::uint8_t>& pixels) const {
   return true;
 }
 
-void Renderer::Present(int width, int height) const {
+void RenderSystem::Present(int width, int height) const {
   if (!hasPicture_ || width <= 0 || height <= 0) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.PictureFramebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

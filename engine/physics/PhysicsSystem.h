@@ -24,7 +24,7 @@ class PhysicsDebugDraw;
 class RigidBody;
 
 /// The physics of one runtime (Bullet): its bodies, colliders and joints, the step, the
-/// queries and the trigger reports. Made on first use with runtime.System<PhysicsWorld>().
+/// queries and the trigger reports. Made on first use with runtime.System<PhysicsSystem>().
 ///
 /// Each step, after OnStep on all components: moved transforms are pushed in, the world is
 /// simulated for one step length, dynamic bodies write their poses to their transforms, then
@@ -33,15 +33,15 @@ class RigidBody;
 /// Queries see the colliders in the world, filtered by a layer mask (default: every layer but
 /// "NoQuery") and including triggers unless told otherwise. They write into the caller's
 /// buffer, drop what does not fit, and allocate nothing.
-class PhysicsWorld final : public RuntimeSystem {
+class PhysicsSystem final : public RuntimeSystem {
  public:
-  explicit PhysicsWorld(Runtime& runtime);
-  ~PhysicsWorld() override;
-  PhysicsWorld(const PhysicsWorld&) = delete;
-  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+  explicit PhysicsSystem(Runtime& runtime);
+  ~PhysicsSystem() override;
+  PhysicsSystem(const PhysicsSystem&) = delete;
+  PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
   /// The world of the current runtime (Runtime::Require()), made on first use.
-  static PhysicsWorld& Current();
+  static PhysicsSystem& Current();
 
   /// Push moved transforms before every query as well as at the step (default on). Off, moves
   /// reach the world only at the step and on SyncTransforms().
