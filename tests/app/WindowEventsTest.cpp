@@ -9,8 +9,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/device/SdlInputSource.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/SdlInputSource.h"
 
 namespace {
 

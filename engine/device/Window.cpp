@@ -1,4 +1,4 @@
-#include "engine/platform/Window.h"
+#include "engine/device/Window.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

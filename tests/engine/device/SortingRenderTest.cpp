@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/SortingLayers.h"
-#include "tests/engine/render/RenderFixture.h"
+#include "tests/engine/device/RenderFixture.h"
 
 namespace {
 

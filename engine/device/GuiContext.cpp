@@ -1,4 +1,4 @@
-#include "engine/render/GuiContext.h"
+#include "engine/device/GuiContext.h"
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>

@@ -6,8 +6,8 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/render/GlProgram.h"
-#include "tests/engine/render/RenderFixture.h"
+#include "engine/device/GlProgram.h"
+#include "tests/engine/device/RenderFixture.h"
 
 namespace {
 

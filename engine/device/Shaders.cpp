@@ -1,4 +1,4 @@
-#include "engine/render/Shaders.h"
+#include "engine/device/Shaders.h"
 
 namespace engine::shaders {
 

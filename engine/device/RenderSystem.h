@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
-#include "engine/render/GlProgram.h"
-#include "engine/render/GpuMesh.h"
-#include "engine/render/LineBatch.h"
-#include "engine/render/ParticleBatch.h"
-#include "engine/render/RenderTargets.h"
-#include "engine/render/UiRenderer.h"
+#include "engine/device/GlProgram.h"
+#include "engine/device/GpuMesh.h"
+#include "engine/device/LineBatch.h"
+#include "engine/device/ParticleBatch.h"
+#include "engine/device/RenderTargets.h"
+#include "engine/device/UiRenderer.h"
 
 namespace engine {
 

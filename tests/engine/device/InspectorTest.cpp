@@ -1,11 +1,11 @@
-#include "engine/render/Inspector.h"
+#include "engine/device/Inspector.h"
 
 #include <SDL.h>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "tests/engine/render/RenderFixture.h"
+#include "tests/engine/device/RenderFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/render/UiRenderer.h"
+#include "engine/device/UiRenderer.h"
 
 #include <epoxy/gl.h>
 

@@ -11,12 +11,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/device/RenderSystem.h"
+#include "engine/device/Window.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshView.h"
-#include "engine/render/RenderSystem.h"
 
 namespace render_test {
 

@@ -1,4 +1,4 @@
-#include "engine/render/GpuMesh.h"
+#include "engine/device/GpuMesh.h"
 
 #include <epoxy/gl.h>
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/device/GlProgram.h"
 #include "engine/math/Math.h"
-#include "engine/render/GlProgram.h"
 #include "engine/ui/Mesh.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/audio/OpenAlDevice.h"
+#include "engine/device/OpenAlDevice.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

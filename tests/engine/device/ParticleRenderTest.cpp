@@ -2,7 +2,7 @@
 
 #include "engine/anim/Particles.h"
 #include "engine/render/ParticleLook.h"
-#include "tests/engine/render/RenderFixture.h"
+#include "tests/engine/device/RenderFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/render/ParticleBatch.h"
+#include "engine/device/ParticleBatch.h"
 
 #include <epoxy/gl.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/Inspector.h"
+#include "engine/device/Inspector.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -16,9 +16,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Window.h"
+#include "engine/device/RenderSystem.h"
+#include "engine/device/Window.h"
 #include "engine/render/DebugLineSystem.h"
-#include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/RenderSystem.h"
+#include "engine/device/RenderSystem.h"
 
 #include <epoxy/gl.h>
 
@@ -14,17 +14,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/device/GuiContext.h"
+#include "engine/device/Shaders.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLineSystem.h"
-#include "engine/render/GuiContext.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineView.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/NearFade.h"
-#include "engine/render/Shaders.h"
 #include "engine/ui/CanvasSystem.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render/LineBatch.h"
+#include "engine/device/LineBatch.h"
 
 #include <epoxy/gl.h>
 

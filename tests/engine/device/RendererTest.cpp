@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/SkinnedMesh.h"
-#include "tests/engine/render/RenderFixture.h"
+#include "tests/engine/device/RenderFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/render/RenderTargets.h"
+#include "engine/device/RenderTargets.h"
 
 #include <epoxy/gl.h>
 

@@ -5,7 +5,7 @@
 #include "engine/anim/SkinnedMesh.h"
 #include "engine/render/LineView.h"
 #include "engine/render/NearFade.h"
-#include "tests/engine/render/RenderFixture.h"
+#include "tests/engine/device/RenderFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
-#include "tests/engine/render/RenderFixture.h"
+#include "tests/engine/device/RenderFixture.h"
 
 namespace {
 
