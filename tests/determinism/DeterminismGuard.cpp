@@ -24,9 +24,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/platform/DeviceLanguage.h"
-#include "engine/platform/Random.h"
 #include "tests/determinism/PlayTrace.h"
 
 namespace {
