@@ -63,7 +63,8 @@ class LevelPlay {
   enum class Phase { Menu, Starting, Playing, Lifting, Ended, Leaving, Done };
 
   /// Waits (one frame a call) for the control bound to `method` to show, taps it and waits for
-  /// `answered`, as MenuPresser::PressWhenShown does; true while a frame is wanted.
+  /// `answered` (what the tap brings about), as long as MenuPresser::PressWhenShown waits for
+  /// the control and its click; true while a frame is wanted.
   bool PressStep(const char* method, const bool& answered);
   void BeginPlay();
   void EndPlay();
