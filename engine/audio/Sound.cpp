@@ -1,5 +1,7 @@
 #include "engine/audio/Sound.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/WavFile.h"
 

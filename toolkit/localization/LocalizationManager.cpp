@@ -1,5 +1,7 @@
 #include "toolkit/localization/LocalizationManager.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "toolkit/localization/CompositeFormat.h"

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/assets/BoundEvent.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Object.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/ui/DebugWidgets.h"
