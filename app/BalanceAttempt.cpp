@@ -11,10 +11,10 @@
 #include "app/GameSession.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Preferences.h"
-#include "engine/platform/Random.h"
-#include "engine/ui/Canvases.h"
+#include "engine/ui/CanvasSystem.h"
 #include "game/enemies/AI.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
@@ -75,7 +75,7 @@ bool PlayBalanceAttempt(const BalanceAttempt& attempt, const LaunchOptions& opti
       error = session.Error();
     } else {
       engine::Runtime& runtime = session.GetRuntime();
-      runtime.System<engine::ui::Canvases>().buildMeshes = false;  // nothing draws them
+      runtime.System<engine::ui::CanvasSystem>().buildMeshes = false;  // nothing draws them
       AppController& app = session.App();
       CoreController& core = session.Core();
       // Fresh progress, at the attempt's level: the first frame warms that level up.

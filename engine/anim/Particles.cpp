@@ -1,5 +1,7 @@
 #include "engine/anim/Particles.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -8,7 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/GameSession.h"
-#include "app/LevelRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"

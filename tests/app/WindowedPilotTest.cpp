@@ -33,7 +33,7 @@ TEST(WindowedPilot, IsDoneAfterItsLevelsBackAtTheMenu) {
   app::Autopilot pilot(runtime, core);
   app::WindowedPilot hands(runtime, session.App(), pilot, 2);
   for (int frame = 0; frame < 12000 && !hands.Done(); ++frame) {
-    hands.BeforeFrame(frame);
+    hands.BeforeFrame();
     runtime.Frame();
   }
   EXPECT_TRUE(hands.Done());

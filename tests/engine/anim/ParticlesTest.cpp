@@ -10,7 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 #include "tests/engine/math/Approx.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/ProjectSettings.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshView.h"
 #include "game/flow/CoreController.h"
