@@ -60,7 +60,7 @@ constexpr std::string_view kNoManager =
 template <class M>
 M& ManagerField(PoolsManager& manager, std::string_view name) {
   const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find<PoolsManager>();
-  return *static_cast<M*>(info->FindField(name)->Address(&manager));
+  return info->FindField(name)->As<M>(&manager);
 }
 
 // A pooled template "Bullet" (a dormant object, as the asset database holds them) with a
