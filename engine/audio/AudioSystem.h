@@ -23,8 +23,8 @@ class AudioSystem final : public RuntimeSystem {
  public:
   static constexpr int kVoices = 32;
 
-  /// Whether audio systems made from now on use the null device (`--mute`, headless runs)
-  /// instead of OpenAL Soft's default device. Default false.
+  /// Whether the session's audio systems made from now on use the null device (`--mute`,
+  /// headless runs) instead of OpenAL Soft's default device. Default false.
   static void SetNullDeviceDefault(bool useNull);
   static bool NullDeviceDefault();
 

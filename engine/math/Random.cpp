@@ -3,15 +3,26 @@
 #include <algorithm>
 #include <random>
 
+#include "engine/core/Services.h"
+
 namespace engine {
 
-Pcg32& Random::Generator() {
-  static Pcg32 generator = [] {
+namespace {
+
+// The session's generator (see Services), seeded from the system's entropy.
+struct RandomState {
+  Pcg32 generator{EntropySeed()};
+
+  static std::uint64_t EntropySeed() {
     std::random_device entropy;
-    const std::uint64_t seed = (static_cast<std::uint64_t>(entropy()) << 32u) | entropy();
-    return Pcg32(seed);
-  }();
-  return generator;
+    return (static_cast<std::uint64_t>(entropy()) << 32u) | entropy();
+  }
+};
+
+}  // namespace
+
+Pcg32& Random::Generator() {
+  return Services::Of<RandomState>().generator;
 }
 
 void Random::Seed(std::uint64_t seed) {

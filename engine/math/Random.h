@@ -6,8 +6,9 @@
 
 namespace engine {
 
-/// The engine's shared random generator: one Pcg32 for the process, seeded from the system's
-/// entropy until Seed() is called (a reproducible run seeds it). Main thread only.
+/// The engine's shared random generator: one Pcg32 per session (kept in the current Services
+/// object), seeded from the system's entropy until Seed() is called (a reproducible run seeds
+/// it). Main thread only.
 class Random {
  public:
   /// Restarts the sequence: the same seed gives the same draws.

@@ -307,7 +307,6 @@ class AuthoringPoolsTest : public PoolsTest {
   AuthoringPoolsTest() : PoolsTest(engine::RuntimeOptions{1.0 / 60.0, true}) {
     engine::App::SetAuthoring(true);
   }
-  engine::App::Scope app;
 };
 
 TEST_F(AuthoringPoolsTest, APlayingAuthoringRunPools) {

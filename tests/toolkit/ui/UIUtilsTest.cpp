@@ -53,8 +53,6 @@ class UIUtilsTest : public testing::Test {
     if (visual) object->Add<engine::ui::Image>();
     return object;
   }
-
-  engine::Screen::Scope screen;
   engine::Runtime runtime;
   engine::SceneObject* canvas = nullptr;
 };

@@ -118,7 +118,6 @@ TEST_F(PauseControllerTest, BackgroundPausesOnceAndComingBackResumesWhenAsked) {
 class AuthoringPauseControllerTest : public PauseControllerTest {
  protected:
   AuthoringPauseControllerTest() { engine::App::SetAuthoring(true); }
-  engine::App::Scope app;
 };
 
 TEST_F(AuthoringPauseControllerTest, BackgroundIsIgnoredUnlessAsked) {
