@@ -50,8 +50,8 @@ class AudioSystem final : public RuntimeSystem {
   Listener* CurrentListener() const;
 
   void Advance(float delta) override;
-  /// After the animators (positions are final), before the UI and drawing.
-  int Order() const override { return -40; }
+  /// After the animators (positions are final), before the UI and drawing (see SystemPlace).
+  static constexpr SystemPlace kPlace = SystemPlace::AUDIO;
 
  private:
   friend class SoundSource;

@@ -44,7 +44,8 @@ class Canvases final : public RuntimeSystem {
 
   /// Frame stage 6: layout and meshes.
   void Advance(float delta) override;
-  int Order() const override { return 500; }
+  /// Where the frame calls it (see SystemPlace).
+  static constexpr SystemPlace kPlace = SystemPlace::UI_LAYOUT;
 
  private:
   void Walk(SceneObject& object, GroupState state, bool root);

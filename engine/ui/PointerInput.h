@@ -48,7 +48,8 @@ class PointerInput final : public RuntimeSystem {
 
   /// Frame stage 1, after Input.
   void BeginFrame() override;
-  int Order() const override { return -900; }
+  /// Where the frame calls it (see SystemPlace).
+  static constexpr SystemPlace kPlace = SystemPlace::POINTER;
 
  private:
   struct Pointer {

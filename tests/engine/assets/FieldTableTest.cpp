@@ -49,8 +49,8 @@ TEST(FieldTable, FactoryMakesComponentsThatRunOnlyTheCallsTheyOverride) {
   auto* probe = dynamic_cast<Probe*>(object->Attach(std::move(component), info->ComponentCalls()));
   ASSERT_NE(probe, nullptr);
   EXPECT_EQ(Journal(), (std::vector<std::string>{"p.OnCreate buddy=- object=-", "p.OnEnabled"}));
-  EXPECT_EQ(runtime.RegisteredCount(1), 1);  // OnFrame
-  EXPECT_EQ(runtime.RegisteredCount(0), 0);  // no OnStep
+  EXPECT_EQ(runtime.RegisteredCount(engine::Runtime::CallList::FRAME), 1);
+  EXPECT_EQ(runtime.RegisteredCount(engine::Runtime::CallList::STEP), 0);
 
   // Fields reach the private member through the table.
   probe->SetLowest(4);
