@@ -23,15 +23,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Services.h"
 #include "engine/core/Transform.h"
+#include "engine/device/RenderSystem.h"
+#include "engine/device/Window.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineView.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/NearFade.h"
 #include "engine/render/ParticleLook.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
@@ -151,7 +151,7 @@ void BM_RenderFrame(benchmark::State& state) {
     return;
   }
   engine::Runtime runtime;
-  auto& renderer = runtime.System<engine::Renderer>();
+  auto& renderer = runtime.System<engine::RenderSystem>();
   if (!renderer.Init(error)) {
     state.SkipWithError(error.c_str());
     return;
