@@ -20,6 +20,11 @@ bool& NullDefault() {
   return Services::Of<DeviceChoice>().useNull;
 }
 
+AudioSystem::DeviceOpener& Opener() {
+  static AudioSystem::DeviceOpener opener = nullptr;
+  return opener;
+}
+
 }  // namespace
 
 void AudioSystem::SetNullDeviceDefault(bool useNull) {
@@ -28,6 +33,10 @@ void AudioSystem::SetNullDeviceDefault(bool useNull) {
 
 bool AudioSystem::NullDeviceDefault() {
   return NullDefault();
+}
+
+void AudioSystem::SetDeviceOpener(DeviceOpener opener) {
+  Opener() = opener;
 }
 
 AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime) {
@@ -49,7 +58,10 @@ void AudioSystem::OpenDevice(bool useNull) {
   device_.reset();
   std::string why;
   if (!useNull) {
-    if (auto openAl = OpenAlDevice::Open(kVoices, why)) device_ = std::move(openAl);
+    if (!Opener())
+      why = "no sound device in this build";
+    else if (auto card = Opener()(kVoices, why))
+      device_ = std::move(card);
   }
   if (device_) {
     deviceName_ = device_->Name();
