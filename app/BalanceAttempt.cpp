@@ -62,7 +62,6 @@ std::uint64_t PlaySeed(const BalanceAttempt& attempt) {
 
 bool PlayBalanceAttempt(const BalanceAttempt& attempt, const LaunchOptions& options,
                         BalanceResult& result, std::string& error) {
-  const engine::App::Scope settings;
   const std::filesystem::path data = NewDataFolder(error);
   if (data.empty()) return false;
   engine::App::SetDataFolder(data);
@@ -99,8 +98,10 @@ bool PlayBalanceAttempt(const BalanceAttempt& attempt, const LaunchOptions& opti
       result.kills = level.kills;
     }
   }
-  // The preferences store goes with its folder; nothing of this attempt is left for the next.
+  // The preferences store goes with its folder; nothing of this attempt is left for the next,
+  // which starts from the worker's own data folder again.
   (void)engine::Preferences::Shared().Save();
+  engine::App::SetDataFolder(options.dataDir);
   std::error_code ignored;
   std::filesystem::remove_all(data, ignored);
   return loaded;

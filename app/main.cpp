@@ -5,10 +5,13 @@
 #include "app/CommandLine.h"
 #include "app/Launcher.h"
 #include "app/WindowedPlay.h"
+#include "engine/core/Services.h"
 // The executable counts its heap allocations for the inspector's frame timings.
 #include "engine/core/AllocCounter.h"
 
 int main(int argc, char** argv) {
+  // The run's process-wide state (app flags, log, shared assets, preferences, …), owned here.
+  engine::Services services;
   app::SetAllocationCounter(&engine::AllocationCount);
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::ParseCommandLine(args);

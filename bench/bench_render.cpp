@@ -21,6 +21,7 @@
 #include "engine/core/AllocCounter.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Services.h"
 #include "engine/core/Transform.h"
 #include "engine/device/RenderSystem.h"
 #include "engine/device/Window.h"
@@ -139,7 +140,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
-  engine::Screen::Scope screen;
+  engine::Services services;  // the window sets the screen: the next benchmark starts afresh
   engine::WindowOptions options;
   options.hidden = true;
   options.vsync = false;

@@ -23,6 +23,7 @@
 #include "engine/core/AllocCounter.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Services.h"
 #include "engine/core/Utf8.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -50,7 +51,7 @@ engine::ui::Rect* AddRect(engine::SceneObject* parent, Vec2 position, Vec2 size)
 }  // namespace
 
 static void BM_UiFrame(benchmark::State& state) {
-  engine::Screen::Scope screen;
+  engine::Services services;
   engine::Screen::SetSize(1080, 1920);
   engine::Runtime runtime;
   auto* root = engine::SceneObject::Create("Canvas");

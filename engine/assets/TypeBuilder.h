@@ -20,7 +20,7 @@ template <class T, class M>
 class MemberField final : public FieldInfo {
  public:
   MemberField(std::string name, M T::*member, FieldFlags flags)
-      : FieldInfo(std::move(name), flags, KindOf<M>()), member_(member) {}
+      : FieldInfo(std::move(name), flags, KindOf<M>(), typeid(M)), member_(member) {}
   void Write(const void* object, Json& out, WriteContext& ctx) const override {
     WriteDescribed(kValueOps<M>, &(static_cast<const T*>(object)->*member_), out, ctx);
   }
@@ -41,7 +41,7 @@ template <class D, class B>
 class InheritedField final : public FieldInfo {
  public:
   explicit InheritedField(const FieldInfo& inner)
-      : FieldInfo(inner.Name(), inner.Flags(), inner.Kind()), inner_(inner) {}
+      : FieldInfo(inner.Name(), inner.Flags(), inner.Kind(), inner.ValueType()), inner_(inner) {}
   void Write(const void* object, Json& out, WriteContext& ctx) const override {
     inner_.Write(Up(object), out, ctx);
   }

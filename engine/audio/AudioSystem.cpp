@@ -4,15 +4,20 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Services.h"
 #include "engine/core/Transform.h"
 #include "engine/device/OpenAlDevice.h"
 
 namespace engine {
 namespace {
 
+// Whether the session's runtimes open the null device (see Services).
+struct DeviceChoice {
+  bool useNull = false;
+};
+
 bool& NullDefault() {
-  static bool useNull = false;
-  return useNull;
+  return Services::Of<DeviceChoice>().useNull;
 }
 
 AudioSystem::DeviceOpener& Opener() {

@@ -23,8 +23,8 @@ class AudioSystem final : public RuntimeSystem {
  public:
   static constexpr int kVoices = 32;
 
-  /// Whether audio systems made from now on use the null device (`--mute`, headless runs)
-  /// instead of OpenAL Soft's default device. Default false.
+  /// Whether the session's audio systems made from now on use the null device (`--mute`,
+  /// headless runs) instead of OpenAL Soft's default device. Default false.
   static void SetNullDeviceDefault(bool useNull);
   static bool NullDeviceDefault();
 
@@ -56,8 +56,8 @@ class AudioSystem final : public RuntimeSystem {
   Listener* CurrentListener() const;
 
   void Advance(float delta) override;
-  /// After the animators (positions are final), before the UI and drawing.
-  int Order() const override { return -40; }
+  /// After the animators (positions are final), before the UI and drawing (see SystemPlace).
+  static constexpr SystemPlace kPlace = SystemPlace::AUDIO;
 
  private:
   friend class SoundSource;

@@ -28,7 +28,8 @@ class FrameProbeSystem final : public RuntimeSystem {
     (void)stepLength;
     ++steps_;
   }
-  int Order() const override { return -2000; }
+  /// Where the frame calls it (see SystemPlace).
+  static constexpr SystemPlace kPlace = SystemPlace::FRAME_TIMING;
   /// Physics steps of the current (or last) frame.
   int Steps() const { return steps_; }
 

@@ -73,7 +73,8 @@ class RenderSystem final : public RuntimeSystem {
 
   /// Frame stage 6.
   void Draw() override;
-  int Order() const override { return 1000; }
+  /// Where the frame calls it (see SystemPlace).
+  static constexpr SystemPlace kPlace = SystemPlace::DRAWING;
 
   /// Whether a picture was drawn since Init (a minimised window draws none).
   bool HasPicture() const { return hasPicture_; }

@@ -79,7 +79,8 @@ class InputSystem final : public RuntimeSystem {
 
   /// Frame stage 1: reads the source into this frame's state.
   void BeginFrame() override;
-  int Order() const override { return -1000; }
+  /// Where the frame calls it (see SystemPlace).
+  static constexpr SystemPlace kPlace = SystemPlace::INPUT;
 
  private:
   // Events that waited past the frame; more than this are applied at once instead.

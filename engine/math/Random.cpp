@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "engine/core/Services.h"
+
 namespace engine {
 namespace {
 
@@ -24,14 +26,18 @@ float RangeOf(Pcg32& generator, float min, float max) {
 
 }  // namespace
 
+// The session's generators (see Services), seeded from the system's entropy.
+struct RandomState {
+  Pcg32 generator{EntropySeed()};
+  Pcg32 looks{EntropySeed(), kLooksStream};
+};
+
 Pcg32& Random::Generator() {
-  static Pcg32 generator(EntropySeed());
-  return generator;
+  return Services::Of<RandomState>().generator;
 }
 
 Pcg32& Random::Looks() {
-  static Pcg32 generator(EntropySeed(), kLooksStream);
-  return generator;
+  return Services::Of<RandomState>().looks;
 }
 
 void Random::Seed(std::uint64_t seed) {

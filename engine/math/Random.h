@@ -6,8 +6,9 @@
 
 namespace engine {
 
-/// The engine's shared random generator: one Pcg32 for the process, seeded from the system's
-/// entropy until Seed() is called (a reproducible run seeds it). Main thread only.
+/// The engine's shared random generator: one Pcg32 per session (kept in the current Services
+/// object), seeded from the system's entropy until Seed() is called (a reproducible run seeds
+/// it). Main thread only.
 ///
 /// Draws that only change how things look (particles, flying coins) take theirs from a second
 /// generator, Looks(), so that adding, removing or retuning an effect never shifts the draws

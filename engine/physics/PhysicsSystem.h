@@ -92,8 +92,8 @@ class PhysicsSystem final : public RuntimeSystem {
   /// The Bullet world underneath (benchmarks and diagnostics; do not add objects to it).
   btDiscreteDynamicsWorld& BulletWorld();
 
-  /// Order among the runtime's systems: physics steps before the others.
-  int Order() const override { return -100; }
+  /// Where the frame calls it: its step follows the components' OnStep (see SystemPlace).
+  static constexpr SystemPlace kPlace = SystemPlace::PHYSICS;
 
  private:
   friend class Collider;

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 namespace {
@@ -52,8 +53,7 @@ struct BridgeState {
 };
 
 BridgeState& State() {
-  static BridgeState state;
-  return state;
+  return Services::Of<BridgeState>();
 }
 
 const char* KindName(Kind kind) {
@@ -424,28 +424,6 @@ const NativeBridge::Vibration& NativeBridge::LastVibration() {
 
 void NativeBridge::SetRumbleHandler(RumbleHandler handler) {
   State().rumble = std::move(handler);
-}
-
-struct NativeBridge::Scope::Saved {
-  Device device;
-  int calls;
-  Vibration vibration;
-  RumbleHandler rumble;
-};
-
-NativeBridge::Scope::Scope() {
-  BridgeState& s = State();
-  saved_ = std::make_unique<Saved>(Saved{s.device, s.calls, s.vibration, s.rumble});
-  s.calls = 0;
-  s.vibration = Vibration{};
-}
-
-NativeBridge::Scope::~Scope() {
-  BridgeState& s = State();
-  s.device = saved_->device;
-  s.calls = saved_->calls;
-  s.vibration = saved_->vibration;
-  s.rumble = saved_->rumble;
 }
 
 }  // namespace engine

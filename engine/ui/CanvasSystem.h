@@ -48,7 +48,8 @@ class CanvasSystem final : public RuntimeSystem {
 
   /// Frame stage 6: layout, and the meshes unless buildMeshes is off.
   void Advance(float delta) override;
-  int Order() const override { return 500; }
+  /// Where the frame calls it (see SystemPlace).
+  static constexpr SystemPlace kPlace = SystemPlace::UI_LAYOUT;
 
  private:
   void Walk(SceneObject& object, GroupState state, bool root);

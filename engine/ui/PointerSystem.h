@@ -48,7 +48,8 @@ class PointerSystem final : public RuntimeSystem {
 
   /// Frame stage 1, after InputSystem.
   void BeginFrame() override;
-  int Order() const override { return -900; }
+  /// Where the frame calls it (see SystemPlace).
+  static constexpr SystemPlace kPlace = SystemPlace::POINTER;
 
  private:
   struct Pointer {

@@ -41,6 +41,10 @@ Section* CoreController::CurrentSection() const {
   return currentSection.TryGet();
 }
 
+const engine::Transform* CoreController::LowGround() const {
+  return lowGround.TryGet();
+}
+
 Player* CoreController::CurrentPlayer() const {
   return currentPlayer.TryGet();
 }

@@ -42,8 +42,6 @@ class AutopilotTest : public testing::Test {
     return app::PlayLevel(session.GetRuntime(), session.App(), withPilot ? &pilot : nullptr,
                           60 * 300);
   }
-
-  engine::App::Scope appScope;
   testing_support::TempFolder data;
   engine::LogCapture quiet{true};
   app::LaunchOptions options;
@@ -210,7 +208,6 @@ TEST(AutopilotRun, TheSameSeedPrintsTheSameLines) {
   options.levels = 2;
   options.seed = 77;
   options.assetsDir = PUFFBALL_SOURCE_ASSETS;
-  engine::App::Scope appScope;
   std::vector<std::string> runs;
   for (int i = 0; i < 2; ++i) {
     testing::internal::CaptureStdout();

@@ -16,7 +16,6 @@ namespace {
 // A level cut short by its frame budget: nothing won or lost, the game back at the menu with
 // the same level warmed up and the progress as it was, and the stepper asks for no more frames.
 TEST(LevelPlay, ALevelCutShortGoesBackToTheMenuWithTheSameLevel) {
-  engine::App::Scope scope;
   const testing_support::TempFolder data;
   engine::App::SetDataFolder(data.Path());
   const engine::LogCapture quiet(true);

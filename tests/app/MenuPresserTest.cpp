@@ -54,8 +54,6 @@ class MenuPresserTest : public testing::Test {
     }
     session.GetRuntime().RunFrames(2);
   }
-
-  engine::App::Scope appScope;
   testing_support::TempFolder data;
   engine::LogCapture quiet{true};
   app::GameSession session;

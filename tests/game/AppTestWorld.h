@@ -53,8 +53,6 @@ class AppWorld : public testing::Test {
           40);
     }
   }
-
-  engine::App::Scope appScope;
   testing_support::TempFolder data;
   engine::LogCapture quiet{true};
   engine::Runtime runtime;

@@ -77,7 +77,6 @@ TEST_F(DemoScenesTest, SpawnersBuildNestedCopiesFromPreloadedPools) {
 }
 
 TEST_F(DemoScenesTest, ServicesAnswerFromTheirAuthoredSetUp) {
-  engine::App::Scope app;
   auto opener = std::make_shared<engine::RecordingLinkOpener>();
   engine::App::SetLinkOpener(opener);
   engine::App::SetPlatform(engine::Platform::Linux);

@@ -104,8 +104,6 @@ class RenderFixture : public ::testing::Test {
       for (int x = 0; x < kSize; ++x) n += match(At(x, y)) ? 1 : 0;
     return n;
   }
-
-  engine::Screen::Scope screen_;
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Runtime> runtime_;
   engine::RenderSystem* renderer_ = nullptr;

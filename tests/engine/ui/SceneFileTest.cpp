@@ -33,7 +33,6 @@ ENGINE_FIELDS(MenuProbe, engine::Component) {
 }
 
 TEST(UiSceneFile, AnAuthoredClickCallsItsMethodWithTheConstant) {
-  engine::Screen::Scope screen;
   engine::Screen::SetSize(540, 960);
   engine::Runtime runtime;
   engine::AssetDatabase db(std::filesystem::path(PUFFBALL_TEST_FIXTURES) / "ui");

@@ -201,8 +201,6 @@ class ThreatsInView : public testing::Test {
     if (final) all.push_back(final);
     return all;
   }
-
-  engine::App::Scope appScope;
   testing_support::TempFolder data;
   engine::LogCapture quiet{true};
   engine::Runtime runtime;

@@ -36,7 +36,6 @@ constexpr std::array<ScreenSize, 5> kScreens = {
     {{540, 960}, {540, 1170}, {540, 1200}, {540, 1260}, {600, 800}}};
 
 TEST(GunInView, TheRigsGunShowsWholeLowAndRightAtEveryScreenShape) {
-  engine::App::Scope appScope;
   testing_support::TempFolder data;
   engine::LogCapture quiet(true);
   engine::App::SetDataFolder(data.Path());

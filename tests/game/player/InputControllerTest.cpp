@@ -43,7 +43,6 @@ class InputControllerTest : public gametest::GameWorld {
 };
 
 TEST_F(InputControllerTest, ATouchThatBeginsOnAButtonIsIgnoredWhole) {
-  engine::Screen::Scope screen;
   engine::Screen::SetSize(1080, 1920);
   auto* canvas = engine::SceneObject::Create("Canvas", runtime.GetScene().FindRoot("Game"));
   canvas->Add<engine::ui::Canvas>();

@@ -22,7 +22,6 @@ using Varn::LumoToolkit::ABTests::ToolkitABCohortProvider;
 // The game's own scene keeps the player's cohort in its data folder: drawn in the first run,
 // read back in the next, whatever the generator says then.
 TEST(ABCohortStore, TheGameKeepsTheDrawnCohortAcrossRuns) {
-  engine::App::Scope app;
   testing_support::TempFolder data;
   engine::App::SetDataFolder(data.Path());
   engine::LogCapture log(true);

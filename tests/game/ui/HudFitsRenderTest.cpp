@@ -119,8 +119,6 @@ class ShippedGameOnScreen {
 
  private:
   int width_, height_;
-  engine::App::Scope app_;
-  engine::Screen::Scope screen_;
   testing_support::TempFolder data_;
   engine::LogCapture quiet_{true};
   std::unique_ptr<engine::Window> window_;

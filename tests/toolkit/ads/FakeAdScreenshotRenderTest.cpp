@@ -28,7 +28,6 @@ TEST(FakeAdScreenshot, ThePlaceholderAndTheFrameRateAreDrawn) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
   engine::LogCapture log(true);
-  engine::Screen::Scope screen;
   engine::WindowOptions options;
   options.hidden = true;
   options.vsync = false;

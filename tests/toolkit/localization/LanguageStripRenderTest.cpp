@@ -34,7 +34,6 @@ std::unique_ptr<LocaleDef> MakeLocale(DeviceLanguage language, const std::string
 // A manager on its own object, with the given locales in list order.
 struct ManagerFixture {
   engine::Runtime runtime;
-  engine::App::Scope app;
   LocalesList list;
   std::vector<std::unique_ptr<LocaleDef>> owned;
   LocalizationManager* manager = nullptr;

@@ -72,8 +72,6 @@ class SavedDataControllerTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  engine::App::Scope app;
   testing_support::TempFolder temp;
   engine::LogCapture log{true};
   engine::Runtime runtime;
