@@ -1,12 +1,11 @@
 #include "engine/render/GpuMesh.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <utility>
 #include <vector>
 
 #include "engine/anim/Mesh.h"
+#include "engine/render/Gl.h"
 
 namespace engine {
 namespace {

@@ -255,6 +255,9 @@ TEST(Audio, ValidationReportsBadSoundsAndMixers) {
 }
 
 TEST(Audio, TheOpenAlPathPlaysOnOpenAlSoftsNullDriver) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser's OpenAL plays through Web Audio, which node lacks";
+#endif
   setenv("ALSOFT_DRIVERS", "null", 1);
   engine::LogCapture log(true);
   engine::Runtime runtime{engine::RuntimeOptions{0.05}};
