@@ -6,10 +6,10 @@
 #include "app/Launcher.h"
 #include "app/WindowedPlay.h"
 // The executable counts its heap allocations for the inspector's frame timings.
-#include "bench/AllocCounter.h"
+#include "engine/core/AllocCounter.h"
 
 int main(int argc, char** argv) {
-  app::SetAllocationCounter(&bench::AllocationCount);
+  app::SetAllocationCounter(&engine::AllocationCount);
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::ParseCommandLine(args);
   if (parsed.exitCode) {

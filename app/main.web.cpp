@@ -10,6 +10,9 @@
 
 #include "app/CommandLine.h"
 #include "app/Launcher.h"
+#include "app/WindowedPlay.h"
+// The executable counts its heap allocations for the inspector's frame timings.
+#include "engine/core/AllocCounter.h"
 #include "engine/platform/App.h"
 #include "engine/platform/BrowserStorage.h"
 
@@ -30,6 +33,7 @@ void Launch() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::SetAllocationCounter(&engine::AllocationCount);
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::ParseCommandLine(args);
   if (parsed.exitCode) {

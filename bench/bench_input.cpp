@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocCounter.h"
+#include "engine/core/AllocCounter.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 
@@ -22,14 +22,14 @@ static void BM_InputFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 128; ++i) input.BeginFrame();  // warm
   long frames = 0;
-  const std::uint64_t before = bench::AllocationCount();
+  const std::uint64_t before = engine::AllocationCount();
   for (auto _ : state) {
     input.BeginFrame();
     benchmark::DoNotOptimize(input.TouchCount());
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+      static_cast<double>(engine::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_InputFrame)->Iterations(60000);
 

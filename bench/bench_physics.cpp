@@ -3,7 +3,7 @@
 // directly for comparison; a step with every enemy walking; and 100 ragdolls tumbling on a
 // floor, stepped by the engine and by Bullet directly on copies of the same bodies.
 
-#include "bench/AllocCounter.h"
+#include "engine/core/AllocCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -44,7 +44,7 @@ void BulletFree(void* p) {
 }
 
 std::uint64_t Allocations() {
-  return bench::AllocationCount() + bulletAllocations;
+  return engine::AllocationCount() + bulletAllocations;
 }
 }  // namespace
 

@@ -37,18 +37,18 @@
 #include "app/AutopilotRun.h"
 #include "app/AutopilotView.h"
 #include "app/GameSession.h"
-#include "bench/AllocCounter.h"
 #include "engine/assets/Clone.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/AllocCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/platform/NativeBridge.h"
-#include "engine/platform/Random.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/HitTarget.h"
 #include "game/flow/AppController.h"
@@ -153,20 +153,20 @@ void BM_PlaySteady(benchmark::State& state) {
   for (auto _ : state) {
     AI* dying = nullptr;
     if (++frame % kFramesBetweenDeaths == 0 && died < kDeaths) dying = enemies[died++ * 7];
-    const std::uint64_t beforeLook = bench::AllocationCount();
+    const std::uint64_t beforeLook = engine::AllocationCount();
     const auto looking = Clock::now();
     view.Look();
     viewMicroseconds += Microseconds(Clock::now() - looking);
-    viewAllocations += bench::AllocationCount() - beforeLook;
+    viewAllocations += engine::AllocationCount() - beforeLook;
     viewSeen += view.Seen().size();
     const engine::Clock& clock = runtime.GetClock();
     const double before = clock.FrameNow();
-    const std::uint64_t allocations = bench::AllocationCount();
+    const std::uint64_t allocations = engine::AllocationCount();
     const auto start = Clock::now();
     if (dying) dying->DieNow(dying->topBody.Get());
     runtime.Frame();
     const double elapsed = Microseconds(Clock::now() - start);
-    const std::uint64_t made = bench::AllocationCount() - allocations;
+    const std::uint64_t made = engine::AllocationCount() - allocations;
     if (dying) {
       dyingAllocations += made;
       dyingSteps += std::lround((clock.FrameNow() - before) / clock.stepLength);
@@ -276,12 +276,12 @@ void BM_PlayScale(benchmark::State& state) {
   const int deathsBefore = deaths;
   for (auto _ : state) {
     const int dead = deaths;
-    const std::uint64_t allocations = bench::AllocationCount();
+    const std::uint64_t allocations = engine::AllocationCount();
     const double start = ThreadMicroseconds();
     MeasuredFrame(runtime);
     frames.push_back(ThreadMicroseconds() - start);
     if (deaths == dead) {
-      steadyAllocations += bench::AllocationCount() - allocations;
+      steadyAllocations += engine::AllocationCount() - allocations;
       ++steadyFrames;
     }
   }

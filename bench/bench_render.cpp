@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/AllocCounter.h"
+#include "engine/core/AllocCounter.h"
 #include "engine/anim/Particles.h"
 #include "engine/anim/SkinnedMesh.h"
 #include "engine/core/Runtime.h"
@@ -182,9 +182,9 @@ void BM_RenderFrame(benchmark::State& state) {
   std::uint64_t allocations = 0;
   long frames = 0;
   for (auto _ : state) {
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = engine::AllocationCount();
     runtime.Frame();
-    allocations += bench::AllocationCount() - before;
+    allocations += engine::AllocationCount() - before;
     cpu += renderer.Stats().cpuMicroseconds;
     thread += renderer.Stats().threadMicroseconds;
     prepare += renderer.Stats().prepareMicroseconds;

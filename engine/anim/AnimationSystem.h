@@ -2,8 +2,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Particles.h"
-#include "engine/anim/SlotList.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SlotList.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/SlotList.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Listener.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SlotList.h"
 
 namespace engine {
 

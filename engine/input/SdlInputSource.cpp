@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include <SDL.h>
 
@@ -155,8 +155,7 @@ void SdlInputSource::Poll(std::vector<InputEvent>& events) {
 // One text event per code point, as the scripted source sends them.
 void SdlInputSource::QueueText(const char* utf8) {
   const std::string_view text(utf8);
-  for (std::size_t i = 0; i < text.size();)
-    queue_.push_back(InputEvent::Text(ui::DecodeUtf8(text, i)));
+  for (std::size_t i = 0; i < text.size();) queue_.push_back(InputEvent::Text(DecodeUtf8(text, i)));
 }
 
 Key SdlInputSource::KeyFromScancode(int scancode) {

@@ -11,13 +11,13 @@
 #include "engine/physics/BulletContext.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderQueries.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeWireframe.h"
-#include "engine/physics/TreeQueries.h"
 
 namespace engine {
 namespace {
@@ -802,8 +802,8 @@ void PhysicsWorld::PrepareQuery() {
 int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                              std::uint32_t mask, std::span<Hit> hits, QueryTriggers triggers) {
   PrepareQuery();
-  return TreeQueries::SphereCast(tree_, origin, radius, direction, maxDistance, mask, hits,
-                                 triggers);
+  return ColliderQueries::SphereCast(tree_, origin, radius, direction, maxDistance, mask, hits,
+                                     triggers);
 }
 
 int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
@@ -814,7 +814,7 @@ int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float ma
 int PhysicsWorld::OverlapCapsule(Vec3 p0, Vec3 p1, float radius, std::uint32_t mask,
                                  std::span<Collider*> results, QueryTriggers triggers) {
   PrepareQuery();
-  return TreeQueries::OverlapCapsule(tree_, p0, p1, radius, mask, results, triggers);
+  return ColliderQueries::OverlapCapsule(tree_, p0, p1, radius, mask, results, triggers);
 }
 
 int PhysicsWorld::OverlapCapsule(Vec3 p0, Vec3 p1, float radius, std::span<Collider*> results) {
@@ -824,7 +824,7 @@ int PhysicsWorld::OverlapCapsule(Vec3 p0, Vec3 p1, float radius, std::span<Colli
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Hit& hit,
                            std::uint32_t mask, QueryTriggers triggers) {
   PrepareQuery();
-  return TreeQueries::Raycast(tree_, origin, direction, maxDistance, hit, mask, triggers);
+  return ColliderQueries::Raycast(tree_, origin, direction, maxDistance, hit, mask, triggers);
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Hit& hit) {

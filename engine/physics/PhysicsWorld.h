@@ -7,8 +7,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
+#include "engine/physics/ColliderTree.h"
 #include "engine/physics/Hit.h"
-#include "engine/physics/QueryTree.h"
 #include "engine/physics/SlotMarks.h"
 #include "engine/physics/TriggerTracker.h"
 
@@ -143,7 +143,7 @@ class PhysicsWorld final : public RuntimeSystem {
   Runtime& runtime_;
   std::unique_ptr<BulletContext> bullet_;
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
-  QueryTree tree_;
+  ColliderTree tree_;
   TriggerTracker triggers_;
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;

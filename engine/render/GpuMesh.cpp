@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/anim/Mesh.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/render/Gl.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/ComponentKind.h"
+#include "engine/ui/UiCasts.h"
 #include "engine/ui/Visual.h"
 
 namespace engine::ui {
@@ -44,17 +44,17 @@ std::span<Canvas* const> Canvases::All() {
 
 void Canvases::Walk(SceneObject& object, GroupState state, bool root) {
   constexpr int kMost = 32;  // components looked at per object
-  ComponentKind kinds[kMost];
+  UiCasts casts[kMost];
   const int count = std::min(object.ComponentCount(), kMost);
   for (int i = 0; i < count; ++i) {
-    kinds[i] = ComponentKind::Of(object.ComponentAt(i));
-    if (!root && kinds[i].canvas && kinds[i].canvas->Enabled()) return;  // drawn by its own entry
+    casts[i] = UiCasts::Of(object.ComponentAt(i));
+    if (!root && casts[i].canvas && casts[i].canvas->Enabled()) return;  // drawn by its own entry
   }
   // Groups first, so an object's own group applies to its own visuals.
   for (int i = 0; i < count; ++i)
-    if (kinds[i].group && kinds[i].group->Enabled()) kinds[i].group->Apply(state);
+    if (casts[i].group && casts[i].group->Enabled()) casts[i].group->Apply(state);
   for (int i = 0; i < count; ++i)
-    if (kinds[i].visual && kinds[i].visual->Enabled()) drawn_.push_back({kinds[i].visual, state});
+    if (casts[i].visual && casts[i].visual->Enabled()) drawn_.push_back({casts[i].visual, state});
   const int children = object.ChildCount();
   for (int i = 0; i < children; ++i) {
     SceneObject* child = object.Child(i);

@@ -9,7 +9,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine::ui {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/SampleTarget.h"
 #include "game/flow/CoreDef.h"

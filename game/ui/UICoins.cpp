@@ -6,7 +6,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"

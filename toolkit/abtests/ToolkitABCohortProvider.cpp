@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 
 namespace Varn::LumoToolkit::ABTests {
 

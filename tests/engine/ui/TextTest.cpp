@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/Canvases.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/RichTextParser.h"
-#include "engine/ui/Utf8.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using engine::Vec2;

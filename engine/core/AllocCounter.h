@@ -1,16 +1,17 @@
 #pragma once
 
-// Counts heap allocations made through C++ operator new, for benchmarks that prove a loop
-// allocates nothing once warm.
+// Counts heap allocations made through C++ operator new: for benchmarks that prove a loop
+// allocates nothing once warm, and for the game's frame timings in the inspector.
 //
 // This header replaces the global operator new and delete, so it must be included by exactly
-// one .cpp of each benchmark program (a second one fails to link with duplicate definitions).
+// one .cpp of each program that counts (a second one fails to link with duplicate definitions);
+// libraries never include it.
 // Allocations made with malloc directly (C libraries) are not counted.
 //
-//   #include "bench/AllocCounter.h"
-//   const std::uint64_t before = bench::AllocationCount();
+//   #include "engine/core/AllocCounter.h"
+//   const std::uint64_t before = engine::AllocationCount();
 //   ...  // the loop under test
-//   const std::uint64_t made = bench::AllocationCount() - before;
+//   const std::uint64_t made = engine::AllocationCount() - before;
 
 #include <algorithm>
 #include <atomic>
@@ -18,9 +19,9 @@
 #include <cstdlib>
 #include <new>
 
-namespace bench {
+namespace engine {
 
-namespace detail {
+namespace alloc_counter {
 inline std::atomic<std::uint64_t> allocationCount{0};
 
 inline void* Allocate(std::size_t size) {
@@ -34,42 +35,42 @@ inline void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
   const auto align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
   return posix_memalign(&p, align, size == 0 ? 1 : size) == 0 ? p : nullptr;
 }
-}  // namespace detail
+}  // namespace alloc_counter
 
 /// Allocations made through operator new since the program started (all threads).
 inline std::uint64_t AllocationCount() {
-  return detail::allocationCount.load(std::memory_order_relaxed);
+  return alloc_counter::allocationCount.load(std::memory_order_relaxed);
 }
 
-}  // namespace bench
+}  // namespace engine
 
 void* operator new(std::size_t size) {
-  if (void* p = bench::detail::Allocate(size)) return p;
+  if (void* p = engine::alloc_counter::Allocate(size)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
-  if (void* p = bench::detail::Allocate(size)) return p;
+  if (void* p = engine::alloc_counter::Allocate(size)) return p;
   throw std::bad_alloc();
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return bench::detail::Allocate(size);
+  return engine::alloc_counter::Allocate(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return bench::detail::Allocate(size);
+  return engine::alloc_counter::Allocate(size);
 }
 void* operator new(std::size_t size, std::align_val_t alignment) {
-  if (void* p = bench::detail::AllocateAligned(size, alignment)) return p;
+  if (void* p = engine::alloc_counter::AllocateAligned(size, alignment)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size, std::align_val_t alignment) {
-  if (void* p = bench::detail::AllocateAligned(size, alignment)) return p;
+  if (void* p = engine::alloc_counter::AllocateAligned(size, alignment)) return p;
   throw std::bad_alloc();
 }
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  return bench::detail::AllocateAligned(size, alignment);
+  return engine::alloc_counter::AllocateAligned(size, alignment);
 }
 void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  return bench::detail::AllocateAligned(size, alignment);
+  return engine::alloc_counter::AllocateAligned(size, alignment);
 }
 
 // Once inlined, these pair the library's own view of operator new with free and trip GCC's

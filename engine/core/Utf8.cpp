@@ -1,6 +1,6 @@
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
-namespace engine::ui {
+namespace engine {
 
 char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
   const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
@@ -72,4 +72,4 @@ std::size_t ByteOffset(std::string_view text, int index) {
   return i;
 }
 
-}  // namespace engine::ui
+}  // namespace engine

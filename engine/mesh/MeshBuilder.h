@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/anim/Mesh.h"
+#include "engine/mesh/Mesh.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/TreeQueries.h"
+#include "engine/physics/ColliderQueries.h"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/QueryTree.h"
+#include "engine/physics/ColliderTree.h"
 #include "engine/physics/ShapeTests.h"
 
 namespace engine {
@@ -39,9 +39,9 @@ bool PrepareCast(const char* query, Vec3 origin, Vec3& direction, float& radius,
 
 }  // namespace
 
-int TreeQueries::SphereCast(const QueryTree& tree, Vec3 origin, float radius, Vec3 direction,
-                            float maxDistance, std::uint32_t mask, std::span<Hit> hits,
-                            QueryTriggers triggers) {
+int ColliderQueries::SphereCast(const ColliderTree& tree, Vec3 origin, float radius, Vec3 direction,
+                                float maxDistance, std::uint32_t mask, std::span<Hit> hits,
+                                QueryTriggers triggers) {
   if (hits.empty() || !PrepareCast("SphereCast", origin, direction, radius, maxDistance)) return 0;
   const int capacity = static_cast<int>(hits.size());
   int count = 0;
@@ -58,9 +58,9 @@ int TreeQueries::SphereCast(const QueryTree& tree, Vec3 origin, float radius, Ve
   return count;
 }
 
-int TreeQueries::OverlapCapsule(const QueryTree& tree, Vec3 p0, Vec3 p1, float radius,
-                                std::uint32_t mask, std::span<Collider*> results,
-                                QueryTriggers triggers) {
+int ColliderQueries::OverlapCapsule(const ColliderTree& tree, Vec3 p0, Vec3 p1, float radius,
+                                    std::uint32_t mask, std::span<Collider*> results,
+                                    QueryTriggers triggers) {
   if (results.empty()) return 0;
   if (!IsFinite(p0) || !IsFinite(p1) || !std::isfinite(radius)) {
     Log::Error("OverlapCapsule: ends and radius must be finite");
@@ -77,8 +77,9 @@ int TreeQueries::OverlapCapsule(const QueryTree& tree, Vec3 p0, Vec3 p1, float r
   return count;
 }
 
-bool TreeQueries::Raycast(const QueryTree& tree, Vec3 origin, Vec3 direction, float maxDistance,
-                          Hit& hit, std::uint32_t mask, QueryTriggers triggers) {
+bool ColliderQueries::Raycast(const ColliderTree& tree, Vec3 origin, Vec3 direction,
+                              float maxDistance, Hit& hit, std::uint32_t mask,
+                              QueryTriggers triggers) {
   float radius = 0.0f;
   if (!PrepareCast("Raycast", origin, direction, radius, maxDistance)) return false;
   bool found = false;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine::ui {
+namespace engine {
 
 /// Stands for a byte sequence that is not UTF-8; drawn as the replacement box.
 inline constexpr char32_t kInvalidCodepoint = 0xFFFD;
@@ -19,4 +19,4 @@ int CodepointCount(std::string_view text);
 /// Byte offset of code point `index` (clamped to the end).
 std::size_t ByteOffset(std::string_view text, int index);
 
-}  // namespace engine::ui
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/anim/MeshBuilder.h"
+#include "engine/mesh/MeshBuilder.h"
 
 #include <algorithm>
 #include <cmath>

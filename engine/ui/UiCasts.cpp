@@ -1,4 +1,4 @@
-#include "engine/ui/ComponentKind.h"
+#include "engine/ui/UiCasts.h"
 
 #include <cstddef>
 #include <typeinfo>
@@ -42,13 +42,13 @@ std::uint8_t KindsOf(Component* component) {
 
 }  // namespace
 
-ComponentKind ComponentKind::Of(Component* component) {
-  ComponentKind kind;
+UiCasts UiCasts::Of(Component* component) {
+  UiCasts casts;
   const std::uint8_t kinds = KindsOf(component);
-  if (kinds & kVisual) kind.visual = static_cast<Visual*>(component);
-  if (kinds & kGroup) kind.group = static_cast<Group*>(component);
-  if (kinds & kCanvas) kind.canvas = static_cast<Canvas*>(component);
-  return kind;
+  if (kinds & kVisual) casts.visual = static_cast<Visual*>(component);
+  if (kinds & kGroup) casts.group = static_cast<Group*>(component);
+  if (kinds & kCanvas) casts.canvas = static_cast<Canvas*>(component);
+  return casts;
 }
 
 }  // namespace engine::ui

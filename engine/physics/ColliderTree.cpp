@@ -1,4 +1,4 @@
-#include "engine/physics/QueryTree.h"
+#include "engine/physics/ColliderTree.h"
 
 namespace engine {
 namespace {
@@ -14,18 +14,18 @@ btDbvtVolume ToVolume(const Aabb& box) {
 
 }  // namespace
 
-QueryTree::Leaf QueryTree::Insert(const Aabb& bounds, Collider* collider) {
+ColliderTree::Leaf ColliderTree::Insert(const Aabb& bounds, Collider* collider) {
   btDbvtVolume volume = ToVolume(bounds);
   volume.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
   return tree_.insert(volume, collider);
 }
 
-void QueryTree::Update(Leaf leaf, const Aabb& bounds) {
+void ColliderTree::Update(Leaf leaf, const Aabb& bounds) {
   btDbvtVolume volume = ToVolume(bounds);
   tree_.update(leaf, volume, kLeafMargin);
 }
 
-void QueryTree::Remove(Leaf leaf) {
+void ColliderTree::Remove(Leaf leaf) {
   tree_.remove(leaf);
 }
 

@@ -1,14 +1,14 @@
-#include "engine/anim/Mesh.h"
+#include "engine/mesh/Mesh.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "engine/anim/MeshBuilder.h"
 #include "engine/assets/ContentChecks.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/mesh/MeshBuilder.h"
 
 namespace engine {
 namespace {

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/anim/Mesh.h"
 #include "engine/anim/SkinnedMesh.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Clone.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/mesh/Mesh.h"
 #include "tests/engine/math/Approx.h"
 
 namespace {

@@ -14,13 +14,13 @@ class Collider;
 
 /// Bounding-volume tree of every collider in a world, one leaf per collider, for the queries
 /// and the trigger tests. Traversals are recursive and allocate nothing.
-class QueryTree {
+class ColliderTree {
  public:
   using Leaf = btDbvtNode*;
 
-  QueryTree() = default;
-  QueryTree(const QueryTree&) = delete;
-  QueryTree& operator=(const QueryTree&) = delete;
+  ColliderTree() = default;
+  ColliderTree(const ColliderTree&) = delete;
+  ColliderTree& operator=(const ColliderTree&) = delete;
 
   /// Adds a leaf for `collider` holding `bounds`.
   Leaf Insert(const Aabb& bounds, Collider* collider);
