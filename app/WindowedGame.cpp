@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/Autopilot.h"
+#include "app/HeadlessPlay.h"
 #include "app/WindowEvents.h"
 #include "app/WindowedPilot.h"
 #include "app/WindowedPlay.h"

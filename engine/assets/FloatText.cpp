@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -97,7 +98,9 @@ bool Parse(std::string_view text, T& value) {
     parsed = std::strtof(buffer, &end);
   else
     parsed = std::strtod(buffer, &end);
-  if (end != buffer + text.size() || errno == ERANGE) return false;
+  if (end != buffer + text.size()) return false;
+  // Out of range: overflow, or underflow to zero; a subnormal result is a value all the same.
+  if (errno == ERANGE && (std::isinf(parsed) || parsed == 0)) return false;
   value = parsed;
   return true;
 }

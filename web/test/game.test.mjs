@@ -92,7 +92,12 @@ test('the game plays in a phone browser', { timeout: kLevelMs + 180_000 }, async
     const firstFrameMs = await tab.evaluate(() => Module.puffballFirstFrameMs);
     const canvas = await tab.evaluate(() => {
       const c = Module.canvas;
-      return { width: c.width, height: c.height, css: c.clientWidth + 'x' + c.clientHeight };
+      return {
+        width: c.width,
+        height: c.height,
+        ratio: window.devicePixelRatio,
+        css: c.clientWidth + 'x' + c.clientHeight,
+      };
     });
     const sent = [...server.sent()];
     const total = sent.reduce((sum, [, bytes]) => sum + bytes, 0);
@@ -103,6 +108,7 @@ test('the game plays in a phone browser', { timeout: kLevelMs + 180_000 }, async
     assert.ok(firstFrameMs <= kMenuMs, `the first frame came ${firstFrameMs} ms after the load`);
     assert.ok(total <= kBudgetBytes, `the page downloaded ${total} bytes`);
     assert.equal(canvas.css, '540x960', 'the canvas fills the phone screen');
+    assert.equal(canvas.width, 540 * canvas.ratio, "at the device's pixel ratio");
     await framesDrawn(tab, 60);
     await tab.screenshot({ path: path.join(shots, 'menu.png') });
     assert.deepEqual(errors, []);
@@ -113,8 +119,8 @@ test('the game plays in a phone browser', { timeout: kLevelMs + 180_000 }, async
     const { tab, errors, waitForLine } = await openTab(browser);
     await tab.goto(page + '?log-level=info');
     await framesDrawn(tab, 60);
-    // PLAY is the wide button in the lower part of the menu.
-    await tab.touchscreen.tap(270, 790);
+    // PLAY: the wide button centred 560 of the menu's 1920 units above the bottom.
+    await tab.touchscreen.tap(270, 655);
     await waitForLine(/Enter Game/, 30_000);
     const frames = await tab.evaluate(() => Module.puffballFrames);
     await framesDrawn(tab, frames + 90);
