@@ -6,7 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/Screen.h"
 #include "game/enemies/AI.h"
@@ -35,7 +35,7 @@ Autopilot::Autopilot(engine::Runtime& runtime, CoreController& core, const Autop
                      std::uint64_t seed)
     : runtime_(runtime),
       core_(core),
-      finger_(runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>()),
+      finger_(runtime.System<engine::InputSystem>().EmplaceSource<engine::ScriptedInputSource>()),
       view_(runtime),
       skill_(skill),
       random_(seed) {}

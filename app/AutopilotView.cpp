@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/HitTarget.h"
@@ -32,7 +32,7 @@ bool AutopilotView::InSight(const AI& enemy, const engine::Mat4& viewProjection,
   const engine::Ref<HitTarget>* parts[] = {&enemy.topBody, &enemy.head,     &enemy.bottomBody,
                                            &enemy.leftArm, &enemy.rightArm, &enemy.leftLeg,
                                            &enemy.rightLeg};
-  engine::PhysicsWorld& physics = runtime_.System<engine::PhysicsWorld>();
+  engine::PhysicsSystem& physics = runtime_.System<engine::PhysicsSystem>();
   for (const engine::Ref<HitTarget>* ref : parts) {
     const HitTarget* part = ref->TryGet();
     if (!part) continue;
@@ -58,7 +58,7 @@ void AutopilotView::Look() {
   if (!camera) return;
   const engine::Vec3 eye = camera->GetTransform().Position();
   const engine::Mat4 viewProjection = camera->ViewProjection();
-  const int found = runtime_.System<engine::PhysicsWorld>().OverlapCapsule(
+  const int found = runtime_.System<engine::PhysicsSystem>().OverlapCapsule(
       eye, eye + engine::Vec3(0.0f, 0.01f, 0.0f), kRange, enemyMask_, candidates_);
   std::size_t looked = 0;
   for (int i = 0; i < found && count_ < seen_.size(); ++i) {

@@ -14,14 +14,14 @@
 #include "app/WindowedPlay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
-#include "engine/input/SdlInputSource.h"
+#include "engine/device/Inspector.h"
+#include "engine/device/RenderSystem.h"
+#include "engine/device/SdlInputSource.h"
+#include "engine/device/Window.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Preferences.h"
-#include "engine/platform/Window.h"
-#include "engine/render/DebugLines.h"
-#include "engine/render/Inspector.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/DebugLineSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Fonts.h"
 #include "game/flow/AppController.h"
@@ -103,9 +103,9 @@ int WindowedGame::Start() {
     windowOnly_ = std::make_unique<engine::SdlInputSource>();
     input_ = windowOnly_.get();
   } else {
-    input_ = &runtime.System<engine::Input>().EmplaceSource<engine::SdlInputSource>();
+    input_ = &runtime.System<engine::InputSystem>().EmplaceSource<engine::SdlInputSource>();
   }
-  renderer_ = &runtime.System<engine::Renderer>();
+  renderer_ = &runtime.System<engine::RenderSystem>();
   if (!renderer_->Init(error)) return Fail(error, 1);
   SDL_StartTextInput();
 
@@ -115,9 +115,9 @@ int WindowedGame::Start() {
   if (allocationCounter) inspector_->allocationCount = allocationCounter;
   if (options_.editor) {
     engine::Scene& scene = runtime.GetScene();
-    sectionLines_ = engine::ScopedListener<engine::DebugLines&>(
-        runtime.System<engine::DebugLines>().onCollect,
-        [&scene](engine::DebugLines& lines) { SectionLines::Draw(scene, lines); });
+    sectionLines_ = engine::ScopedListener<engine::DebugLineSystem&>(
+        runtime.System<engine::DebugLineSystem>().onCollect,
+        [&scene](engine::DebugLineSystem& lines) { SectionLines::Draw(scene, lines); });
   }
   // The app controller warms up the saved level in the first frame; the menus start it.
   if (options_.autopilot) {

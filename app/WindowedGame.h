@@ -11,9 +11,9 @@
 #include "engine/core/Event.h"
 
 namespace engine {
-class DebugLines;
+class DebugLineSystem;
 class Inspector;
-class Renderer;
+class RenderSystem;
 class SdlInputSource;
 class Window;
 }  // namespace engine
@@ -58,9 +58,9 @@ class WindowedGame {
   GameSession session_;
   std::unique_ptr<engine::SdlInputSource> windowOnly_;
   engine::SdlInputSource* input_ = nullptr;
-  engine::Renderer* renderer_ = nullptr;
+  engine::RenderSystem* renderer_ = nullptr;
   std::unique_ptr<engine::Inspector> inspector_;
-  engine::ScopedListener<engine::DebugLines&> sectionLines_;
+  engine::ScopedListener<engine::DebugLineSystem&> sectionLines_;
   std::unique_ptr<Autopilot> pilot_;
   std::unique_ptr<WindowedPilot> hands_;
   std::unique_ptr<WindowEvents> events_;

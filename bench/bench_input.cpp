@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/AllocCounter.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 
 static void BM_InputFrame(benchmark::State& state) {
   constexpr int kFrames = 1 << 16;
   engine::Runtime runtime;
-  engine::Input& input = runtime.System<engine::Input>();
+  engine::InputSystem& input = runtime.System<engine::InputSystem>();
   auto& script = input.EmplaceSource<engine::ScriptedInputSource>();
   for (int start = 0; start < kFrames; start += 64) {
     script.Drag(start, {100, 100}, {600, 900}, 40, 10);

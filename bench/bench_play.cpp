@@ -44,7 +44,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
@@ -135,7 +135,7 @@ void BM_PlaySteady(benchmark::State& state) {
     enemy->StartSection(&section, &rig);
   }
   // The finger goes down and stays there: the weapon fires at whatever is ahead.
-  auto& finger = runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>();
+  auto& finger = runtime.System<engine::InputSystem>().EmplaceSource<engine::ScriptedInputSource>();
   finger.Press(engine::Vec2(540, 960));
   runtime.RunFrames(kWarmFrames);
 
@@ -265,7 +265,7 @@ void BM_PlayScale(benchmark::State& state) {
     enemy->ActiveAI(true);
     enemy->StartSection(core.CurrentSection(), &rig);
   }
-  auto& finger = runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>();
+  auto& finger = runtime.System<engine::InputSystem>().EmplaceSource<engine::ScriptedInputSource>();
   finger.Press(engine::Vec2(540, 960));
   runtime.RunFrames(kWarmFrames);
 

@@ -16,21 +16,21 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/AllocCounter.h"
 #include "engine/anim/Particles.h"
 #include "engine/anim/SkinnedMesh.h"
+#include "engine/core/AllocCounter.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/device/RenderSystem.h"
+#include "engine/device/Window.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineView.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/NearFade.h"
 #include "engine/render/ParticleLook.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
@@ -150,7 +150,7 @@ void BM_RenderFrame(benchmark::State& state) {
     return;
   }
   engine::Runtime runtime;
-  auto& renderer = runtime.System<engine::Renderer>();
+  auto& renderer = runtime.System<engine::RenderSystem>();
   if (!renderer.Init(error)) {
     state.SkipWithError(error.c_str());
     return;

@@ -26,12 +26,12 @@
 #include "engine/core/Utf8.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Canvases.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Group.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/PointerInput.h"
+#include "engine/ui/PointerSystem.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
 
@@ -101,8 +101,8 @@ static void BM_UiFrame(benchmark::State& state) {
       ++rects;
     }
   }
-  auto& canvases = runtime.System<engine::ui::Canvases>();
-  auto& pointer = runtime.System<engine::ui::PointerInput>();
+  auto& canvases = runtime.System<engine::ui::CanvasSystem>();
+  auto& pointer = runtime.System<engine::ui::PointerSystem>();
   const Vec2 probes[4] = {Vec2(540, 960), Vec2(150, 300), Vec2(900, 1700), Vec2(10, 10)};
   char buffer[32];
   long frame = 0;

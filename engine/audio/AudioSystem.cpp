@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/audio/OpenAlDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/device/OpenAlDevice.h"
 
 namespace engine {
 namespace {

@@ -14,18 +14,18 @@ class ColliderTree;
 /// The queries over a world's collider tree: the tree's boxes narrow the candidates, exact
 /// shape tests decide, and results go to the caller's buffer (what does not fit is dropped).
 /// A collider passes `mask` when the bit of its object's layer is set. Allocation-free;
-/// PhysicsWorld documents the meaning of each query.
+/// PhysicsSystem documents the meaning of each query.
 class ColliderQueries {
  public:
-  /// See PhysicsWorld::SphereCast.
+  /// See PhysicsSystem::SphereCast.
   static int SphereCast(const ColliderTree& tree, Vec3 origin, float radius, Vec3 direction,
                         float maxDistance, std::uint32_t mask, std::span<Hit> hits,
                         QueryTriggers triggers);
-  /// See PhysicsWorld::OverlapCapsule.
+  /// See PhysicsSystem::OverlapCapsule.
   static int OverlapCapsule(const ColliderTree& tree, Vec3 p0, Vec3 p1, float radius,
                             std::uint32_t mask, std::span<Collider*> results,
                             QueryTriggers triggers);
-  /// See PhysicsWorld::Raycast.
+  /// See PhysicsSystem::Raycast.
   static bool Raycast(const ColliderTree& tree, Vec3 origin, Vec3 direction, float maxDistance,
                       Hit& hit, std::uint32_t mask, QueryTriggers triggers);
 };

@@ -8,9 +8,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Utf8.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/PointerInput.h"
+#include "engine/ui/PointerSystem.h"
 #include "engine/ui/RichText.h"
 
 namespace engine::ui {
@@ -59,7 +59,7 @@ void RichTextField::Focus() {
   focusTime_ = GetClock().RealNow();
   caret_ = CodepointCount(text_);
   if (Runtime* runtime = Owner().GetScene().GetRuntime())
-    if (auto* pointer = runtime->FindSystem<PointerInput>()) pointer->SetSelected(&Owner());
+    if (auto* pointer = runtime->FindSystem<PointerSystem>()) pointer->SetSelected(&Owner());
   PlaceCaret();
 }
 
@@ -119,7 +119,7 @@ void RichTextField::OnFrame() {
   Control::OnFrame();
   if (!focused_) return;
   if (!IsInteractable()) return EndEdit();
-  if (const Input* input = GetRuntime().FindSystem<Input>()) {
+  if (const InputSystem* input = GetRuntime().FindSystem<InputSystem>()) {
     for (char32_t c : input->TypedText()) Type(c);
     static constexpr Key kKeys[] = {Key::BACKSPACE, Key::DELETE, Key::LEFT,  Key::RIGHT,
                                     Key::HOME,      Key::END,    Key::RETURN};

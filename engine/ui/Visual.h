@@ -21,7 +21,7 @@ class Visual : public Component {
  public:
   /// RGBA, 0–1, straight alpha.
   Colour color{1.0f};
-  /// Whether PointerInput may hit it.
+  /// Whether PointerSystem may hit it.
   bool hitTarget = true;
 
   /// The Rect it fills.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/assets/TypeRegistry.h"
-#include "engine/ui/PointerInput.h"
+#include "engine/ui/PointerSystem.h"
 #include "engine/ui/Visual.h"
 
 namespace Varn::LumoToolkit::UI {

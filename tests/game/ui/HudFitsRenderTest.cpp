@@ -10,12 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/device/RenderSystem.h"
+#include "engine/device/Window.h"
 #include "engine/physics/ProjectSettings.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Window.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/Canvases.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Visual.h"
 #include "game/flow/AppController.h"
@@ -61,7 +61,7 @@ class ShippedGameOnScreen {
   // Runs `frames` frames (the screens' animations play out) and draws the last one.
   void Settle(int frames) {
     runtime_->RunFrames(frames - 1);
-    auto& renderer = runtime_->System<engine::Renderer>();
+    auto& renderer = runtime_->System<engine::RenderSystem>();
     if (!renderer.Ready()) {
       std::string error;
       ASSERT_TRUE(renderer.Init(error)) << error;
@@ -80,7 +80,7 @@ class ShippedGameOnScreen {
   // Where the first visual of `object` comes in the drawing order (later is on top); -1 when
   // it is not drawn.
   int DrawOrder(const engine::SceneObject* object) {
-    const auto drawn = runtime_->System<engine::ui::Canvases>().Drawn();
+    const auto drawn = runtime_->System<engine::ui::CanvasSystem>().Drawn();
     for (std::size_t i = 0; i < drawn.size(); ++i)
       if (&drawn[i].visual->Owner() == object) return static_cast<int>(i);
     return -1;
