@@ -14,7 +14,10 @@ set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 # so once per file.
 add_compile_options(-fexceptions -mtail-call -fno-optimize-sibling-calls
   -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1)
+# WebGL 2 as OpenGL ES 3.0 for every program that links the renderer (mapped buffers need
+# FULL_ES3).
+add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2
+  -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1)
 
 # The game runs on one thread; no -pthread, which would ask for shared wasm memory.
 add_library(Threads::Threads INTERFACE IMPORTED)
@@ -66,7 +69,7 @@ function(puffball_web_page target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${asset_files} ${font_files})
   # emscripten 3.1.6 fails calling its HTML minifier when optimising: the page stays as written.
   target_link_options(${target} PRIVATE
-    -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
+    -sENVIRONMENT=web
     -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS
     "SHELL:--shell-file ${shell}"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"

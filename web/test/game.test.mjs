@@ -135,9 +135,10 @@ test('the game plays in a phone browser', { timeout: kLevelMs + 180_000 }, async
       await tab.goto(page + '?autopilot=1&seed=7&log-level=info');
       await framesDrawn(tab, 1);
       const before = JSON.parse((await readProgress(tab)) ?? 'null');
-      // Software WebGL on a busy machine draws a few frames a second: a screenshot in play.
-      await waitForLine(/Enter Game/, 60_000).catch(() => {});
-      await framesDrawn(tab, 120, kLevelMs);
+      // Software WebGL on a busy machine draws about a frame a second: a screenshot in play.
+      await waitForLine(/Enter Game/, 120_000);
+      const started = await tab.evaluate(() => Module.puffballFrames);
+      await framesDrawn(tab, started + 20, kLevelMs);
       await tab.screenshot({ path: path.join(shots, 'autopilot.png') });
       const outcome = await waitForLine(/^autopilot: [01] of 1 levels won$/, kLevelMs);
       t.diagnostic(outcome);

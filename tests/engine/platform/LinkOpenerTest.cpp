@@ -88,6 +88,9 @@ TEST(SystemLinkOpener, PassesTheLinkAsOneArgumentWithoutAShell) {
 }
 
 TEST(SystemLinkOpener, MissingProgramIsAnError) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser starts no programs: its opener is window.open";
+#endif
   engine::LogCapture log(true);
   engine::SystemLinkOpener opener("puffball-no-such-opener");
   EXPECT_FALSE(opener.Open("https://example.com"));
