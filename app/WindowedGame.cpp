@@ -14,12 +14,14 @@
 #include "app/WindowedPlay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/GamepadRumble.h"
 #include "engine/device/Inspector.h"
 #include "engine/device/RenderSystem.h"
 #include "engine/device/SdlInputSource.h"
 #include "engine/device/Window.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/App.h"
+#include "engine/platform/NativeBridge.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/DebugLineSystem.h"
 #include "engine/render/Screenshot.h"
@@ -97,6 +99,8 @@ int WindowedGame::Start() {
     return 2;
   }
   engine::Runtime& runtime = session_.GetRuntime();
+  // Vibrations reach a connected gamepad.
+  engine::NativeBridge::SetRumbleHandler(engine::GamepadRumble);
   // With the autopilot at the controls the window's events still arrive (quit, keys for the
   // inspector), but touches come from the autopilot's scripted finger.
   if (options_.autopilot) {

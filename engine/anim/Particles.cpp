@@ -1,5 +1,7 @@
 #include "engine/anim/Particles.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>

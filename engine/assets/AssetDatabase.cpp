@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/assets/ContentFile.h"
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

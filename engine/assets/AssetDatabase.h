@@ -11,8 +11,8 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetSource.h"
-#include "engine/assets/FieldCodec.h"
 #include "engine/assets/FieldContext.h"
+#include "engine/assets/FieldKinds.h"
 #include "engine/assets/Problem.h"
 #include "engine/core/Scene.h"
 

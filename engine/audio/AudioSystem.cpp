@@ -15,6 +15,11 @@ bool& NullDefault() {
   return useNull;
 }
 
+AudioSystem::DeviceOpener& Opener() {
+  static AudioSystem::DeviceOpener opener = nullptr;
+  return opener;
+}
+
 }  // namespace
 
 void AudioSystem::SetNullDeviceDefault(bool useNull) {
@@ -23,6 +28,10 @@ void AudioSystem::SetNullDeviceDefault(bool useNull) {
 
 bool AudioSystem::NullDeviceDefault() {
   return NullDefault();
+}
+
+void AudioSystem::SetDeviceOpener(DeviceOpener opener) {
+  Opener() = opener;
 }
 
 AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime) {
@@ -44,7 +53,10 @@ void AudioSystem::OpenDevice(bool useNull) {
   device_.reset();
   std::string why;
   if (!useNull) {
-    if (auto openAl = OpenAlDevice::Open(kVoices, why)) device_ = std::move(openAl);
+    if (!Opener())
+      why = "no sound device in this build";
+    else if (auto card = Opener()(kVoices, why))
+      device_ = std::move(card);
   }
   if (device_) {
     deviceName_ = device_->Name();

@@ -28,9 +28,15 @@ class AudioSystem final : public RuntimeSystem {
   static void SetNullDeviceDefault(bool useNull);
   static bool NullDeviceDefault();
 
-  /// Opens the device: OpenAL Soft's default one, falling back to the null device when there
-  /// is none, or the null device when `useNull` (or the default says so). Logs one line naming
-  /// the device.
+  /// Opens a sound card's device for `voices` voices, or gives null with `why` set. The
+  /// device layer installs OpenAL Soft's at start-up; without one (the headless engine alone)
+  /// every audio system plays on the null device.
+  using DeviceOpener = std::unique_ptr<AudioDevice> (*)(int voices, std::string& why);
+  static void SetDeviceOpener(DeviceOpener opener);
+
+  /// Opens the device: the sound card's (OpenAL Soft's default device), falling back to the
+  /// null device when there is none, or the null device when `useNull` (or the default says
+  /// so). Logs one line naming the device.
   explicit AudioSystem(Runtime& runtime);
   ~AudioSystem() override;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/Sound.h"
 
 namespace engine {
@@ -117,5 +118,15 @@ bool OpenAlDevice::IsVoicePlaying(int voice) const {
   alGetSourcei(sources_[voice], AL_SOURCE_STATE, &playing);
   return playing == AL_PLAYING;
 }
+
+namespace {
+// Linked whole, the device layer gives every audio system the sound card.
+const bool kOpenerSet = [] {
+  AudioSystem::SetDeviceOpener([](int voices, std::string& why) -> std::unique_ptr<AudioDevice> {
+    return OpenAlDevice::Open(voices, why);
+  });
+  return true;
+}();
+}  // namespace
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <btBulletCollisionCommon.h>
 #include <fmt/format.h>
 

@@ -1,5 +1,7 @@
 #include "engine/physics/Joint.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 

@@ -1,5 +1,7 @@
 #include "engine/physics/RigidBody.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/physics/MoveWatch.h"

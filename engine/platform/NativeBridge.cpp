@@ -1,7 +1,5 @@
 #include "engine/platform/NativeBridge.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -40,8 +38,6 @@ constexpr std::string_view kSettingsSystem = "android.provider.Settings$System";
 // The first SDK level with VibrationEffect and amplitude control.
 constexpr int kEffectsSdk = 26;
 
-void SdlRumble(std::int64_t milliseconds, int amplitude);
-
 struct BridgeState {
   NativeBridge::Device device;
   std::vector<Entry> entries;  // index = handle id - 1
@@ -50,7 +46,7 @@ struct BridgeState {
   std::array<NativeBridge::CallRecord, NativeBridge::kHistorySize> history{};
   int calls = 0;
   NativeBridge::Vibration vibration;
-  NativeBridge::RumbleHandler rumble = SdlRumble;
+  NativeBridge::RumbleHandler rumble;  // the device layer installs the gamepad's
 
   BridgeState() { entries.reserve(64); }
 };
@@ -332,23 +328,6 @@ NativeValue CallOn(Line& line, Entry& object, std::string_view method,
     }
   }
   Refuse(line, "no such method");
-}
-
-void SdlRumble(std::int64_t milliseconds, int amplitude) {
-  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
-  static SDL_GameController* pad = nullptr;
-  if (pad && !SDL_GameControllerGetAttached(pad)) {
-    SDL_GameControllerClose(pad);
-    pad = nullptr;
-  }
-  for (int i = 0; !pad && i < SDL_NumJoysticks(); ++i)
-    if (SDL_IsGameController(i)) pad = SDL_GameControllerOpen(i);
-  if (!pad) return;
-  // The default strength is the vibrator's own, about three quarters of its range.
-  const int strength = amplitude < 0 ? 192 : std::clamp(amplitude, 0, 255);
-  const auto motor = static_cast<Uint16>(strength * 0xFFFF / 255);
-  const auto ms = static_cast<Uint32>(std::clamp<std::int64_t>(milliseconds, 0, 10000));
-  SDL_GameControllerRumble(pad, motor, motor, ms);
 }
 
 }  // namespace

@@ -110,8 +110,8 @@ class NativeBridge {
   /// What the vibrator last did.
   static const Vibration& LastVibration();
 
-  /// Replaces the rumble handler (default: the first connected SDL gamepad, when SDL's game
-  /// controller subsystem runs). An empty handler turns rumble off.
+  /// Replaces the rumble handler (default: none; a windowed run installs the device layer's
+  /// GamepadRumble). An empty handler turns rumble off.
   static void SetRumbleHandler(RumbleHandler handler);
 
   /// Keeps the device settings, the call count, the last vibration and the rumble handler while

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/render/Material.h"

@@ -1,5 +1,7 @@
 #include "engine/ui/Group.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"

@@ -1,5 +1,7 @@
 #include "game/enemies/BalloonDir.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Clock.h"
 #include "engine/math/Random.h"
 #include "game/enemies/HitTarget.h"

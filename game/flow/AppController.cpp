@@ -1,5 +1,7 @@
 #include "game/flow/AppController.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"

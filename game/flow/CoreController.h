@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Pcg32.h"

@@ -1,5 +1,7 @@
 #include "game/player/InputController.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "game/flow/CoreController.h"

@@ -1,5 +1,7 @@
 #include "game/player/Weapon.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/Particles.h"
 #include "engine/audio/SoundSource.h"

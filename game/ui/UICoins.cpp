@@ -1,5 +1,7 @@
 #include "game/ui/UICoins.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 #include <memory>
 

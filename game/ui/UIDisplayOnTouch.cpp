@@ -1,5 +1,7 @@
 #include "game/ui/UIDisplayOnTouch.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"

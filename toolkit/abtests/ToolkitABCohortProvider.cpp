@@ -1,5 +1,7 @@
 #include "toolkit/abtests/ToolkitABCohortProvider.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <utility>
 
 #include <fmt/format.h>

@@ -1,5 +1,7 @@
 #include "toolkit/ui/UIMenusController.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/Runtime.h"

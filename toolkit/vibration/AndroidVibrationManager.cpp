@@ -1,5 +1,7 @@
 #include "toolkit/vibration/AndroidVibrationManager.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <stdexcept>
 
 using engine::NativeBridge;

@@ -1,5 +1,7 @@
 #include "toolkit/vibration/VibrationManager.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <iterator>
 
 #include <fmt/format.h>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 
 namespace Varn::LumoToolkit::Vibration {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Validate.h"
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+#include "engine/assets/Json.h"
 #include "toolkit/persistence/SavedDataController.h"
 
 #include <gtest/gtest.h>
