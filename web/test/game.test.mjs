@@ -21,6 +21,7 @@ const kBudgetBytes = 2.5 * 1024 * 1024; // gzipped, everything the page loads
 const kMenuMs = 3000;
 // The autopilot plays on the real clock: a level takes its time.
 const kLevelMs = 480_000;
+const kAttempts = 3;
 
 const phone = {
   viewport: { width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
@@ -76,7 +77,7 @@ async function readProgress(tab) {
   }, progressFile);
 }
 
-test('the game plays in a phone browser', { timeout: kLevelMs + 180_000 }, async (t) => {
+test('the game plays in a phone browser', { timeout: kAttempts * kLevelMs + 180_000 }, async (t) => {
   const server = await serveFolder(bin);
   t.after(() => server.close());
   const { browser, close } = await launchBrowser();
@@ -131,26 +132,32 @@ test('the game plays in a phone browser', { timeout: kLevelMs + 180_000 }, async
 
   await t.test('the autopilot plays level 1 to its end, and the saved level survives a reload',
     async () => {
-      const { tab, errors, waitForLine } = await openTab(browser);
-      await tab.goto(page + '?autopilot=1&seed=7&log-level=info');
-      await framesDrawn(tab, 1);
-      const before = JSON.parse((await readProgress(tab)) ?? 'null');
-      // Software WebGL on a busy machine draws about a frame a second: a screenshot in play.
-      await waitForLine(/Enter Game/, 120_000);
-      const started = await tab.evaluate(() => Module.puffballFrames);
-      await framesDrawn(tab, started + 20, kLevelMs);
-      await tab.screenshot({ path: path.join(shots, 'autopilot.png') });
-      const outcome = await waitForLine(/^autopilot: [01] of 1 levels won$/, kLevelMs);
-      t.diagnostic(outcome);
+      const { tab, errors, lines, waitForLine } = await openTab(browser);
+      // On the real clock the same seed need not play the same game: a lost level is played
+      // again (the autopilot wins level 1 nearly always), so that a won level is saved.
+      let outcome = null;
+      let before = null;
+      for (let attempt = 0; attempt < kAttempts && !outcome?.startsWith('autopilot: 1'); ++attempt) {
+        lines.length = 0;
+        await tab.goto(page + '?autopilot=1&seed=7&log-level=info');
+        await framesDrawn(tab, 1);
+        if (attempt === 0) before = await readProgress(tab);
+        // Software WebGL on a busy machine draws about a frame a second: a screenshot in play.
+        await waitForLine(/Enter Game/, 120_000);
+        const started = await tab.evaluate(() => Module.puffballFrames);
+        await framesDrawn(tab, started + 20, kLevelMs);
+        await tab.screenshot({ path: path.join(shots, 'autopilot.png') });
+        outcome = await waitForLine(/^autopilot: [01] of 1 levels won$/, kLevelMs);
+        t.diagnostic(`attempt ${attempt + 1}: ${outcome}`);
+      }
+      assert.equal(outcome, 'autopilot: 1 of 1 levels won');
       const saved = await readProgress(tab);
-      assert.ok(saved, 'the level was saved');
+      assert.ok(saved, 'the won level was saved');
+      assert.notEqual(saved, before, 'a won level moved the saved level on');
 
       await tab.goto(page);
       await framesDrawn(tab, 1);
       assert.equal(await readProgress(tab), saved, 'the saved progress came back after the reload');
-      if (outcome.startsWith('autopilot: 1')) {
-        assert.notDeepEqual(JSON.parse(saved), before, 'a won level moved the saved level on');
-      }
       assert.deepEqual(errors, []);
       await tab.close();
     });
