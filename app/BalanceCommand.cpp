@@ -133,11 +133,15 @@ std::vector<BalanceAttempt> BalanceAttempts(const BalanceOptions& options) {
 int BalanceJobs(const BalanceOptions& options, std::size_t attempts) {
   int jobs = options.jobs;
   if (jobs <= 0) {
+#ifdef __EMSCRIPTEN__
+    jobs = 1;  // the browser has one core for the page and no processes to start
+#else
     cpu_set_t cores;
     CPU_ZERO(&cores);
     jobs = ::sched_getaffinity(0, sizeof cores, &cores) == 0
                ? CPU_COUNT(&cores)
                : static_cast<int>(std::thread::hardware_concurrency());
+#endif
   }
   return static_cast<int>(
       std::clamp<std::size_t>(attempts, 1, static_cast<std::size_t>(std::max(1, jobs))));

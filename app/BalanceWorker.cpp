@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "app/AutopilotSkill.h"
+#include "engine/assets/FloatText.h"
 
 namespace app {
 namespace {
@@ -40,6 +41,10 @@ template <class T>
 bool Read(std::string_view text, T& value) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size();
+}
+
+bool Read(std::string_view text, double& value) {
+  return engine::ParseFloat(text, value);
 }
 
 // The level index, seed and skill of the first three words.

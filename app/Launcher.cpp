@@ -46,6 +46,12 @@ void ApplyCommonOptions(const LaunchOptions& options) {
     engine::App::SetDeviceLanguage(engine::DeviceLanguageFromLocale(options.lang));
 }
 
+// What a run holds while it lasts: the data folder, and where the log goes.
+struct RunHold {
+  DataFolderClaim claim;
+  std::unique_ptr<LogRouting> log;
+};
+
 int Validate(const LaunchOptions& options) {
   const std::filesystem::path root = GameSession::AssetsRoot(options);
   const auto problems = engine::ValidateAssets(root);
@@ -86,11 +92,11 @@ int Launch(const LaunchOptions& options) {
   // folder of its own unless --data-dir names one; so would its log, which goes with it.
   const bool play = options.mode == LaunchOptions::Mode::Play;
   const bool ownFolder = options.autopilot && headless && options.dataDir.empty();
-  DataFolderClaim claim;
-  if (play && !ownFolder && !claim.Take(options.noSave)) return 1;
+  const auto hold = std::make_shared<RunHold>();
+  if (play && !ownFolder && !hold->claim.Take(options.noSave)) return 1;
   // A run that plays keeps its log in the data folder, unless it plays without saving.
   const bool logToFile = play && !ownFolder && engine::App::DataFolderWritable();
-  const LogRouting log(options, std::getenv("PUFFBALL_LOG"), logToFile);
+  hold->log = std::make_unique<LogRouting>(options, std::getenv("PUFFBALL_LOG"), logToFile);
   switch (options.mode) {
     case LaunchOptions::Mode::Validate:
       return Validate(options);
@@ -110,7 +116,7 @@ int Launch(const LaunchOptions& options) {
   if (headless) return PlayHeadlessRun(options);
   // A desktop with a window opens links in its browser; headless runs only log them.
   engine::App::SetLinkOpener(std::make_shared<engine::SystemLinkOpener>());
-  return PlayWindowed(options);
+  return PlayWindowed(options, hold);
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "app/CommandLine.h"
 
@@ -9,8 +10,10 @@ namespace app {
 /// Plays the game in a window: warms up a level and starts it, then runs frames on the real
 /// clock until the window closes, the game quits, `--frames` are done or, with `--autopilot`,
 /// `--levels` levels have been played, writing screenshots as asked. Returns the exit code: 1
-/// without a display or OpenGL 3.3, 2 for bad content.
-int PlayWindowed(const LaunchOptions& options);
+/// without a display or OpenGL 3.3, 2 for bad content. In the browser it returns once the game
+/// is open, the page then running a frame each time it draws, and keeps `keepAlive` (what the
+/// run holds while it plays) until the game ends.
+int PlayWindowed(const LaunchOptions& options, std::shared_ptr<void> keepAlive = nullptr);
 
 /// Lets the inspector show allocations per frame: `count` returns the process's heap
 /// allocations so far (the executable counts them; tests and benchmarks do not need it).

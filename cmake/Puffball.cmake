@@ -4,7 +4,24 @@
 function(puffball_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Werror
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>)
+    $<$<CXX_COMPILER_ID:GNU,Clang>:-Wno-missing-field-initializers>)
+endfunction()
+
+# Browser variants: `Name.web.cpp` is built instead of `Name.cpp` by the web preset (or on its
+# own where there is no `Name.cpp`), and only there.
+function(puffball_platform_variants list_var)
+  set(sources ${${list_var}})
+  set(variants ${sources})
+  list(FILTER variants INCLUDE REGEX "\\.web\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "\\.web\\.cpp$")
+  if(EMSCRIPTEN)
+    foreach(variant IN LISTS variants)
+      string(REGEX REPLACE "\\.web\\.cpp$" ".cpp" replaced "${variant}")
+      list(REMOVE_ITEM sources "${replaced}")
+    endforeach()
+    list(APPEND sources ${variants})
+  endif()
+  set(${list_var} ${sources} PARENT_SCOPE)
 endfunction()
 
 # A layer library built from every source below its folder, but for those matching the
@@ -17,6 +34,7 @@ function(puffball_layer target dir)
   if(layer_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${layer_EXCLUDE}")
   endif()
+  puffball_platform_variants(sources)
   if(NOT sources)
     # A layer with no code yet still links.
     set(sources ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/FloatText.h"
+
 namespace engine {
 namespace {
 
@@ -141,13 +143,7 @@ void WriteNumber(double value, std::string& out) {
     out += "null";
     return;
   }
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (ec != std::errc()) {
-    out += "null";
-    return;
-  }
-  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  const std::string text = ShortestText(value);
   out += text;
   // Keep a fraction or exponent so the value reads back as a floating-point number.
   if (text.find_first_of(".eE") == std::string_view::npos) out += ".0";
@@ -240,16 +236,12 @@ std::string WriteJsonText(const Json& value, int indent) {
 
 Json JsonFromFloat(float value) {
   if (!std::isfinite(value)) return Json(static_cast<double>(value));
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   double shortest = static_cast<double>(value);
-  if (ec == std::errc()) {
-    double parsed = 0.0;
-    auto [p, ec2] = std::from_chars(buffer, end, parsed);
-    // The double nearest the float's shortest text prints as that text; keep it only when it
-    // still reads back to the same float.
-    if (ec2 == std::errc() && p == end && static_cast<float>(parsed) == value) shortest = parsed;
-  }
+  double parsed = 0.0;
+  // The double nearest the float's shortest text prints as that text; keep it only when it
+  // still reads back to the same float.
+  if (ParseFloat(ShortestText(value), parsed) && static_cast<float>(parsed) == value)
+    shortest = parsed;
   return Json(shortest);
 }
 

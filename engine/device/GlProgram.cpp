@@ -1,11 +1,23 @@
 #include "engine/device/GlProgram.h"
 
-#include <epoxy/gl.h>
-
 #include <vector>
+
+#include "engine/device/Gl.h"
 
 namespace engine {
 namespace {
+
+// GLSL 3.30 core on the desktop and GLSL ES 3.00 in the browser read the same shader text once
+// ES is told the precision it would otherwise leave to the driver.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kVersionLine = "#version 300 es\n";
+constexpr const char* kPrecision =
+    "precision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\n";
+#else
+constexpr const char* kVersionLine = "#version 330 core\n";
+constexpr const char* kPrecision = "";
+#endif
 
 std::string InfoLog(GLuint object, bool program) {
   GLint length = 0;
@@ -21,7 +33,8 @@ std::string InfoLog(GLuint object, bool program) {
 
 GLuint Compile(GLenum stage, const char* source, std::string& error) {
   const GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* const parts[] = {kVersionLine, kPrecision, source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -66,6 +79,10 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
   if (id_) glDeleteProgram(id_);
   id_ = program;
   return true;
+}
+
+const char* GlProgram::VersionLine() {
+  return kVersionLine;
 }
 
 int GlProgram::Uniform(const char* uniformName) const {

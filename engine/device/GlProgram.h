@@ -12,12 +12,16 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
-  /// Compiles and links; false with the driver's log in `error` (prefixed with `name`).
+  /// Compiles and links; false with the driver's log in `error` (prefixed with `name`). The
+  /// sources start without a `#version` line: Build puts the context's version (GLSL 3.30 core,
+  /// or GLSL ES 3.00 in the browser) and the default precisions before them.
   bool Build(const char* name, const char* vertexSource, const char* fragmentSource,
              std::string& error);
   /// Location of a uniform, -1 when the program has none by that name.
   int Uniform(const char* uniformName) const;
   void Use() const;
+  /// The `#version` line (with its newline) of the GLSL that Build compiles.
+  static const char* VersionLine();
   unsigned Id() const { return id_; }
 
  private:

@@ -1,12 +1,11 @@
 #include "engine/device/GpuMesh.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <utility>
 #include <vector>
 
 #include "engine/mesh/Mesh.h"
+#include "engine/device/Gl.h"
 
 namespace engine {
 namespace {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/device/GlProgram.h"
 #include "engine/ui/Fonts.h"
 
 namespace engine {
@@ -48,7 +49,8 @@ bool GuiContext::Acquire(std::string& error) {
   ImGui::CreateContext(atlas.get());
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the inspector's layout is not worth a file in the working folder
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core") || !ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+  if (!ImGui_ImplOpenGL3_Init(GlProgram::VersionLine()) ||
+      !ImGui_ImplOpenGL3_CreateDeviceObjects()) {
     ImGui::DestroyContext();
     atlas.reset();
     error = "the debug GUI's OpenGL backend cannot start";

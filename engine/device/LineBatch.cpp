@@ -1,12 +1,11 @@
 #include "engine/device/LineBatch.h"
 
-#include <epoxy/gl.h>
-
 #include <cmath>
 #include <cstddef>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/device/Gl.h"
 #include "engine/render/LineView.h"
 
 namespace engine {

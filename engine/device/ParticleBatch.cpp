@@ -1,7 +1,5 @@
 #include "engine/device/ParticleBatch.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -10,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/device/Gl.h"
 #include "engine/render/ParticleLook.h"
 
 namespace engine {

@@ -1,7 +1,5 @@
 #include "engine/device/RenderSystem.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/device/Gl.h"
 #include "engine/device/GuiContext.h"
 #include "engine/device/Shaders.h"
 #include "engine/mesh/Mesh.h"

@@ -26,8 +26,7 @@ namespace engine::shaders {
   "  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));\n" \
   "}\n"
 
-const char* const kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec3 aShapePosition;
@@ -63,7 +62,7 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = "#version 330 core\n" PUFFBALL_SKY_GLSL R"(
+const char* const kMeshFragment = PUFFBALL_SKY_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColour;
@@ -136,12 +135,10 @@ void main() {
 }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
-void main() {}
+const char* const kShadowFragment = R"(void main() {}
 )";
 
-const char* const kSkyVertex = R"(#version 330 core
-uniform mat4 uInverseViewProjection;
+const char* const kSkyVertex = R"(uniform mat4 uInverseViewProjection;
 out vec3 vDirection;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
@@ -152,7 +149,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = "#version 330 core\n" PUFFBALL_SKY_GLSL R"(
+const char* const kSkyFragment = PUFFBALL_SKY_GLSL R"(
 in vec3 vDirection;
 out vec4 oColour;
 void main() {
@@ -160,8 +157,7 @@ void main() {
 }
 )";
 
-const char* const kColourVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kColourVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColour;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uViewProjection;
@@ -176,7 +172,7 @@ void main() {
 
 // Colours arrive linear with straight alpha; a uv inside the unit disc fades to a soft edge
 // (billboards), a uv of (0, 0) is a plain line.
-const char* const kColourFragment = "#version 330 core\n" PUFFBALL_SKY_GLSL R"(
+const char* const kColourFragment = PUFFBALL_SKY_GLSL R"(
 in vec4 vColour;
 in vec2 vUv;
 uniform float uSoft;

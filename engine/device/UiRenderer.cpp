@@ -1,11 +1,10 @@
 #include "engine/device/UiRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/device/Gl.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/GlyphAtlas.h"
@@ -14,8 +13,7 @@
 namespace engine {
 namespace {
 
-const char* const kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* const kVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 uniform vec2 uScreen;
@@ -31,8 +29,7 @@ void main() {
 
 // A distance texel holds kEdgeValue on the outline and kValuePerTexel more per texel inside;
 // coverage ramps over one screen pixel across the outline, whatever the glyph's size.
-const char* const kFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kFragment = R"(in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uTexture;
 uniform int uDistance;

@@ -1,12 +1,11 @@
 #include "engine/device/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
-
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/device/Gl.h"
 
 namespace engine {
 namespace {
@@ -32,10 +31,17 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   if (!AcquireVideo(error)) return nullptr;
   std::unique_ptr<Window> window(new Window());
 
+#ifdef __EMSCRIPTEN__
+  // WebGL 2, which SDL asks for as OpenGL ES 3.0 (and refuses with the forward-compatible flag).
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   // The renderer multisamples into its own framebuffers; the window's needs none.
@@ -56,11 +62,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
     return nullptr;  // the destructor closes the window
   }
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     error = fmt::format("OpenGL 3.3 core is needed, the driver offers {}.{}",
                         epoxy_gl_version() / 10, epoxy_gl_version() % 10);
     return nullptr;
   }
+#endif
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   window->RefreshSize();
   Log::Info(fmt::format("window {}x{} (drawable {}x{}), {}", window->width_, window->height_,

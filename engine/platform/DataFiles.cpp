@@ -9,6 +9,10 @@
 #include <cstring>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/BrowserStorage.h"
+#endif
+
 namespace engine {
 namespace {
 
@@ -53,11 +57,17 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
 }
 
 // Makes a finished rename survive a power cut; failing here loses nothing already written.
+// In the browser the folder lives in memory: it goes to the page's storage instead.
 void SyncFolder(const std::filesystem::path& folder) {
+#ifdef __EMSCRIPTEN__
+  (void)folder;
+  BrowserStorage::Persist();
+#else
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+#endif
 }
 
 std::string TooLargeText(std::size_t size, std::size_t limit) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/assets/FloatText.h"
 #include "engine/assets/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
@@ -20,10 +21,8 @@ constexpr int kBrokenCopiesKept = 3;
 // The double whose shortest form is the float's shortest form: the file shows 0.1, not
 // 0.10000000149011612, and reads back as the same float.
 double ShortestDouble(float value) {
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value);
   double result = value;
-  std::from_chars(text, written.ptr, result);
+  (void)ParseFloat(ShortestText(value), result);
   return result;
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 
 /// Opens links with the desktop's opener: `xdg-open URL` started directly with an argument
 /// vector (never through a shell), without waiting for it. Finished openers are reaped at the
-/// next Open and when this object goes.
+/// next Open and when this object goes. In the browser, window.open opens the link instead.
 class SystemLinkOpener final : public LinkOpener {
  public:
   /// `program` is looked up in PATH; tests give their own.

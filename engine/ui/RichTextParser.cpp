@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/assets/FloatText.h"
 #include "engine/core/Utf8.h"
 
 namespace engine::ui {
@@ -33,8 +34,7 @@ bool ParseHexColor(std::string_view hex, std::uint32_t& packed) {
 }
 
 bool ParseSize(std::string_view text, float& size) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
-  return error == std::errc() && end == text.data() + text.size() && size > 0.0f;
+  return ParseFloat(text, size) && size > 0.0f;
 }
 
 // Applies the tag `tag` (without its brackets); false when it is not one we know.

@@ -127,7 +127,7 @@ void CheckOwnerDestroyedDuringInvoke(bool nested) {
   auto* announcer = owner->Add<Announcer<E>>();
   Trace trace;
   bool inner = false;
-  announcer->said.Add([&, announcer, owner](int n) {
+  announcer->said.Add([&, announcer](int n) {
     if (nested && !std::exchange(inner, true)) announcer->said.Invoke(n + 1);
     trace.push_back("first" + std::to_string(n));
   });

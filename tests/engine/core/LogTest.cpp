@@ -36,6 +36,9 @@ void OneOfEach() {
 }
 
 TEST(Log, TheConsoleShowsItsLevelAndUpWhileCapturesGetEveryLine) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser build's stderr is the page's console, which gtest cannot capture";
+#endif
   EXPECT_EQ(Log::ConsoleLevel(), LogLevel::Warning) << "the console's default";
   struct Case {
     LogLevel level;

@@ -16,9 +16,8 @@ using render_test::RenderFixture;
 TEST_F(RenderFixture, AShaderThatDoesNotCompileIsOneLineNamingIt) {
   engine::GlProgram program;
   std::string error;
-  const char* vertex = "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n";
-  EXPECT_FALSE(
-      program.Build("test shader", vertex, "#version 330 core\nvoid main() { oops; }\n", error));
+  const char* vertex = "void main() { gl_Position = vec4(0.0); }\n";
+  EXPECT_FALSE(program.Build("test shader", vertex, "void main() { oops; }\n", error));
   EXPECT_EQ(error.rfind("test shader: fragment shader does not compile: ", 0), 0u) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
   EXPECT_FALSE(program.Build("test shader", "garbage", "garbage", error));
@@ -26,7 +25,9 @@ TEST_F(RenderFixture, AShaderThatDoesNotCompileIsOneLineNamingIt) {
 }
 
 // SDL's video stays up for the process once a window opened, so the test runs in a process of
-// its own: in one where other tests drew, the window would open on their display.
+// its own: in one where other tests drew, the window would open on their display. (The browser
+// build has neither processes nor displays.)
+#if GTEST_HAS_DEATH_TEST
 TEST(Window, WithoutADisplayOpeningFailsWithAReason) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -41,5 +42,6 @@ TEST(Window, WithoutADisplayOpeningFailsWithAReason) {
       },
       testing::ExitedWithCode(0), testing::StartsWith("no display"));
 }
+#endif
 
 }  // namespace

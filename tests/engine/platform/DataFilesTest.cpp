@@ -34,6 +34,10 @@ class DataFilesTest : public ::testing::Test {
 };
 
 TEST_F(DataFilesTest, ReadSaysWhatIsThereAndNeverThrowsOrBlocks) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "pipes, devices and failing disks are the desktop's: node's file system shows "
+                  "them otherwise";
+#endif
   WriteText(Path("plain"), "{\"a\":1}");
   WriteText(Path("large"), std::string(DataFiles::kMaxFileBytes + 1, ' '));
   std::filesystem::create_directory(Path("folder"));

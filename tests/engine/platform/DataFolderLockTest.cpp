@@ -16,6 +16,9 @@ using engine::DataFolderLock;
 // The lock is an flock: two opens of the lock file conflict just as two processes do, so one
 // process can stand for both games.
 TEST(DataFolderLock, OneHolderAtATimeAndTheNextOnceItLetsGo) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser build's flock grants every lock (one page, one process)";
+#endif
   testing_support::TempFolder folder;
   std::optional<DataFolderLock> first = DataFolderLock::TryTake(folder.Path());
   ASSERT_EQ(first->GetStatus(), DataFolderLock::Status::Held) << first->Detail();

@@ -64,6 +64,9 @@ TEST(OpenLink, WithoutADesktopTheLinkIsLogged) {
 // The system opener starts its program directly: the link arrives as one argument, and
 // nothing in it is read by a shell.
 TEST(SystemLinkOpener, PassesTheLinkAsOneArgumentWithoutAShell) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser starts no programs: its opener is window.open";
+#endif
   testing_support::TempFolder temp;
   const auto script = temp.Path() / "opener";
   const auto out = temp.Path() / "args.txt";
@@ -83,6 +86,9 @@ TEST(SystemLinkOpener, PassesTheLinkAsOneArgumentWithoutAShell) {
 }
 
 TEST(SystemLinkOpener, MissingProgramIsAnError) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser starts no programs: its opener is window.open";
+#endif
   engine::LogCapture log(true);
   engine::SystemLinkOpener opener("puffball-no-such-opener");
   EXPECT_FALSE(opener.Open("https://example.com"));

@@ -179,6 +179,10 @@ TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeverSavedOver) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+#ifdef __EMSCRIPTEN__
+    // A failing disk (/proc/self/mem) is the desktop's.
+    if (std::string_view(c.what) == "a read error") continue;
+#endif
     std::filesystem::remove_all(File());
     c.make(File());
     engine::LogCapture log(true);

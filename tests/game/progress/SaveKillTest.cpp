@@ -59,6 +59,9 @@ std::int64_t LastReported(int pipe) {
 }
 
 TEST(SaveKill, KilledWhileSavingTheFileAlwaysHoldsTheLastFinishedSave) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "WebAssembly has no processes to kill";
+#endif
   testing_support::TempFolder folder;
   std::mt19937 random(20261224);
   std::uniform_int_distribution<int> delayMicros(0, 3000);

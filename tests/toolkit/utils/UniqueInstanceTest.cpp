@@ -44,7 +44,7 @@ TEST(UniqueInstance, DestroyedInstanceStaysUntilReplaced) {
   engine::DestroyNow(holder);
   EXPECT_TRUE(Settings<2>::Instance().IsSet());
   EXPECT_FALSE(Settings<2>::Instance());
-  EXPECT_THROW(Settings<2>::Instance()->awakeCount, engine::DestroyedObjectError);
+  EXPECT_THROW((void)Settings<2>::Instance()->awakeCount, engine::DestroyedObjectError);
 
   auto* replacement = engine::SceneObject::Create("replacement")->Add<Settings<2>>();
   EXPECT_EQ(Settings<2>::Instance().TryGet(), replacement);
