@@ -11,6 +11,7 @@ class KillZone : public engine::Component {
   /// The character that entered (never null).
   engine::Event<AI*> onKill;
 
-  /// Reports the character at or above the entering collider; others are ignored.
+  /// Reports the character at or above the entering collider; others are ignored, and so is a
+  /// character released with its level (a warm-up's old enemies linger until the frame ends).
   void OnTriggerEntered(engine::Collider& other) override;
 };

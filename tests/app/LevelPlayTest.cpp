@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Analytics.h"
 #include "engine/platform/App.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
+#include "game/player/Player.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
@@ -49,6 +54,42 @@ TEST(LevelPlay, ALevelCutShortGoesBackToTheMenuWithTheSameLevel) {
   EXPECT_EQ(warmups, 1);
   EXPECT_EQ(session.App().GetPlayerLevel(), 0);
   EXPECT_STREQ(app::GameStateName(core), "warm-up");
+}
+
+// Nobody fires, so an enemy reaches the rig still at the start of the level, where the next rig
+// stands too. Quitting from the game-over screen warms the level up again: that one loss is
+// reported once, and the new level waits behind the menu with a living rig.
+TEST(LevelPlay, ALossQuitFromItsScreenIsOneGameOverAndTheLevelComesBackClean) {
+  const testing_support::TempFolder data;
+  engine::App::SetDataFolder(data.Path());
+  const engine::LogCapture quiet(true);
+  app::LaunchOptions options;
+  options.assetsDir = PUFFBALL_SOURCE_ASSETS;
+  app::GameSession session;
+  ASSERT_TRUE(session.Load(options)) << session.Error();
+  engine::Runtime& runtime = session.GetRuntime();
+  CoreController& core = session.Core();
+  runtime.Frame();
+  int gameOvers = 0;
+  int warmups = 0;
+  engine::ScopedListener<> lost(core.onGameOver, [&gameOvers] { ++gameOvers; });
+  engine::ScopedListener<> warmed(core.onWarmup, [&warmups] { ++warmups; });
+
+  const app::LevelResult result = app::PlayThroughMenus(runtime, session.App(), 3000);
+  ASSERT_TRUE(result.ended);
+  ASSERT_FALSE(result.won);
+  runtime.RunFrames(60);
+
+  EXPECT_EQ(gameOvers, 1);
+  EXPECT_EQ(warmups, 1);
+  EXPECT_EQ(quiet.Count(engine::LogLevel::Info, "GAME OVER"), 1);
+  int failures = 0;
+  std::ifstream events(engine::Analytics::File());
+  for (std::string line; std::getline(events, line);)
+    if (line.find("\"status\":\"Fail\"") != std::string::npos) ++failures;
+  EXPECT_EQ(failures, 2);  // the game's and the level's
+  EXPECT_STREQ(app::GameStateName(core), "warm-up");
+  EXPECT_FALSE(core.CurrentPlayer()->Dead());
 }
 
 }  // namespace
