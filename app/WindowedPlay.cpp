@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -113,6 +114,12 @@ int PlayWindowed(const LaunchOptions& options) {
       options.autopilot ? *windowOnly
                         : runtime.System<engine::Input>().EmplaceSource<engine::SdlInputSource>();
   engine::Renderer& renderer = runtime.System<engine::Renderer>();
+  // A desktop starts at the top tier; play (not pictures taken for a check) steps down when
+  // the machine cannot keep up.
+  engine::DeviceTraits device;
+  device.cores = static_cast<int>(std::thread::hardware_concurrency());
+  renderer.quality.Start(engine::RenderQuality::StartTier(device));
+  renderer.quality.adaptive = options.screenshot.empty();
   if (!renderer.Init(error)) return Fail(error, 1);
   SDL_StartTextInput();
 
