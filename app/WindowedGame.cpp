@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/device/GamepadRumble.h"
 #include "engine/device/Inspector.h"
+#include "engine/device/DeviceTraits.h"
 #include "engine/device/RenderSystem.h"
 #include "engine/device/SdlInputSource.h"
 #include "engine/device/Window.h"
@@ -110,6 +111,10 @@ int WindowedGame::Start() {
     input_ = &runtime.System<engine::InputSystem>().EmplaceSource<engine::SdlInputSource>();
   }
   renderer_ = &runtime.System<engine::RenderSystem>();
+  // Play (not pictures taken for a check) starts at the device's tier and steps down when the
+  // device cannot keep up.
+  renderer_->quality.Start(engine::RenderQuality::StartTier(engine::ThisDevice()));
+  renderer_->quality.adaptive = options_.screenshot.empty();
   if (!renderer_->Init(error)) return Fail(error, 1);
   SDL_StartTextInput();
 

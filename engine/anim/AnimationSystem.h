@@ -23,6 +23,9 @@ class AnimationSystem final : public RuntimeSystem {
   /// Animators and particle systems taking part now.
   int AnimatorCount() const { return animators_.Count(); }
   int ParticlesCount() const { return particles_.Count(); }
+  /// The particle systems taking part, in the order they joined (null slots for ones that
+  /// left this frame).
+  const SlotList<Particles, &Particles::systemSlot_>& ParticleSystems() const { return particles_; }
 
   void Advance(float delta) override;
   /// After physics, before audio (which reads the animated positions; see SystemPlace).

@@ -92,6 +92,31 @@ int SkinnedMesh::SortingRank() const {
   return SortingLayers::CachedRank(sortingLayer_, sortingRank_, sortingGeneration_, *this);
 }
 
+namespace {
+
+std::vector<SkinnedMesh*>& EnabledMeshes() {
+  static std::vector<SkinnedMesh*> meshes = [] {
+    std::vector<SkinnedMesh*> v;
+    v.reserve(1024);
+    return v;
+  }();
+  return meshes;
+}
+
+}  // namespace
+
+std::span<SkinnedMesh* const> SkinnedMesh::AllEnabled() {
+  return EnabledMeshes();
+}
+
+void SkinnedMesh::OnEnabled() {
+  EnabledMeshes().push_back(this);
+}
+
+void SkinnedMesh::OnDisabled() {
+  std::erase(EnabledMeshes(), this);
+}
+
 void SkinnedMesh::OnCreate() {
   Resolve();
 }

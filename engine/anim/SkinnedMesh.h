@@ -54,8 +54,14 @@ class SkinnedMesh final : public Component {
   /// Bounds of the deformed mesh in the object's local space; recomputed after weights change.
   const MeshBounds& Bounds() const;
 
+  /// Every enabled SkinnedMesh of every runtime, in the order they were enabled (the renderer
+  /// picks its runtime's).
+  static std::span<SkinnedMesh* const> AllEnabled();
+
   void OnCreate() override;
   void OnEdited() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
   /// Sizes and clamps the weights after fields are loaded or copied.
   void OnAfterLoad();
 

@@ -154,6 +154,10 @@ void Inspector::DrawControls() {
               stats.cpuMicroseconds);
   ImGui::Text("draw calls %d  instances %d  allocations/frame %s", stats.drawCalls, stats.instances,
               allocationCount ? fmt::format("{:.0f}", allocationsPerFrame_).c_str() : "n/a");
+  ImGui::Text("quality %.*s%s  culled %d  prepare %.0f us",
+              static_cast<int>(stats.qualityTier.size()), stats.qualityTier.data(),
+              renderer_.quality.adaptive ? " (adaptive)" : "", stats.culled,
+              stats.prepareMicroseconds);
   ImGui::Checkbox("Pause", &paused_);
   ImGui::SameLine();
   if (ImGui::Button("Step one frame")) StepOneFrame();

@@ -4,17 +4,18 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Particles.h"
-#include "engine/core/Scene.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/device/Gl.h"
+#include "engine/math/Frustum.h"
 #include "engine/render/ParticleLook.h"
 
 namespace engine {
 
 ParticleBatch::ParticleBatch() {
-  systems_.reserve(256);
   quads_.reserve(8192);
   order_.reserve(8192);
   vertices_.reserve(8192 * 6);
@@ -42,14 +43,16 @@ void ParticleBatch::Init() {
   glBindVertexArray(0);
 }
 
-void ParticleBatch::Build(const Scene& scene, Vec3 eye, Vec3 forward, Vec3 right, Vec3 up) {
+void ParticleBatch::Build(const Runtime& runtime, const Frustum& view, Vec3 eye, Vec3 forward,
+                          Vec3 right, Vec3 up) {
   right_ = right;
   up_ = up;
-  systems_.clear();
   quads_.clear();
-  scene.FindAll(systems_);
-  for (const Particles* system : systems_) {
-    if (!system->Enabled() || system->ParticleCount() == 0) continue;
+  const AnimationSystem* animation = runtime.FindSystem<AnimationSystem>();
+  const std::size_t systems = animation ? animation->ParticleSystems().Size() : 0;
+  for (std::size_t s = 0; s < systems; ++s) {
+    const Particles* system = animation->ParticleSystems().At(s);
+    if (!system || system->ParticleCount() == 0) continue;
     const ParticleLook* look = system->Owner().Get<ParticleLook>();
     const bool additive = look && look->additive;
     const bool local = system->simulationSpace == SimulationSpace::LOCAL;
@@ -58,20 +61,19 @@ void ParticleBatch::Build(const Scene& scene, Vec3 eye, Vec3 forward, Vec3 right
       const Vec3 world = local ? Vec3(toWorld * Vec4(p.position, 1.0f)) : p.position;
       const float depth = glm::dot(world - eye, forward);
       if (depth <= 0.0f || p.colour.w <= 0.0f || p.size <= 0.0f) continue;
+      // A quad turned any way stays within half its diagonal of its centre.
+      if (!view.MayContain(world, Vec3(p.size * 0.71f))) continue;
       quads_.push_back({world, p.colour, p.size, p.rotation, depth, additive});
     }
   }
   order_.resize(quads_.size());
   for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
   // Alpha quads far to near, then every additive one (their order does not matter).
-  std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
-    const Quad& qa = quads_[a];
-    const Quad& qb = quads_[b];
-    if (qa.additive != qb.additive) return !qa.additive;
-    return qa.depth > qb.depth;
-  });
-  alphaCount_ = static_cast<int>(
-      std::count_if(quads_.begin(), quads_.end(), [](const Quad& q) { return !q.additive; }));
+  const auto additiveFrom = std::partition(order_.begin(), order_.end(),
+                                           [this](std::uint32_t i) { return !quads_[i].additive; });
+  std::sort(order_.begin(), additiveFrom,
+            [this](std::uint32_t a, std::uint32_t b) { return quads_[a].depth > quads_[b].depth; });
+  alphaCount_ = static_cast<int>(additiveFrom - order_.begin());
   vertices_.clear();
   for (std::uint32_t index : order_) {
     const Quad& q = quads_[index];

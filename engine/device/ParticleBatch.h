@@ -7,10 +7,10 @@
 
 namespace engine {
 
-class Particles;
-class Scene;
+class Frustum;
+class Runtime;
 
-/// Every live particle of a scene as camera-facing quads with a soft round edge, in two
+/// Every live particle in view as camera-facing quads with a soft round edge, in two
 /// draws: the alpha-blended ones sorted far to near across all systems, then the additive
 /// ones. Buffers keep their capacity, so a warm frame allocates nothing. Needs a current
 /// OpenGL context from Init on.
@@ -22,8 +22,10 @@ class ParticleBatch {
   ParticleBatch& operator=(const ParticleBatch&) = delete;
 
   void Init();
-  /// Builds this frame's quads for a camera at `eye` with the given right and up axes.
-  void Build(const Scene& scene, Vec3 eye, Vec3 forward, Vec3 right, Vec3 up);
+  /// Builds this frame's quads of `runtime`'s playing particle systems for a camera at `eye`
+  /// with the given axes, leaving out those outside `view`.
+  void Build(const Runtime& runtime, const Frustum& view, Vec3 eye, Vec3 forward, Vec3 right,
+             Vec3 up);
   /// Draws them with the colour program bound (its uViewProjection set); returns draw calls.
   int Draw(int softUniform);
   /// Quads built for this frame.
@@ -44,7 +46,6 @@ class ParticleBatch {
     Vec2 uv;
   };
 
-  std::vector<Particles*> systems_;
   std::vector<Quad> quads_;
   std::vector<std::uint32_t> order_;
   std::vector<Vertex> vertices_;

@@ -15,6 +15,7 @@
 #include "engine/device/Gl.h"
 #include "engine/device/GuiContext.h"
 #include "engine/device/Shaders.h"
+#include "engine/math/Frustum.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Screen.h"
@@ -28,8 +29,6 @@
 
 namespace engine {
 namespace {
-
-constexpr int kShadowMapSize = 2048;
 
 double ThreadMicroseconds() {
   timespec t{};
@@ -81,6 +80,10 @@ const Light& DefaultLight() {
 }
 constexpr Vec3 kDefaultLightDirection{-0.35f, -0.8f, 0.48f};
 
+int Scaled(int pixels, float scale) {
+  return pixels <= 0 ? pixels : std::max(1, static_cast<int>(std::lround(pixels * scale)));
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime) {
@@ -88,7 +91,6 @@ RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime) {
   sorted_.reserve(4096);
   items_.reserve(4096);
   batches_.reserve(256);
-  skinned_.reserve(1024);
   drawDebugLines = runtime.Authoring();
 }
 
@@ -109,7 +111,7 @@ bool RenderSystem::Init(std::string& error) {
       !skyProgram_.Build("sky shader", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !colourProgram_.Build("line shader", shaders::kColourVertex, shaders::kColourFragment, error))
     return false;
-  if (!targets_.Init(kShadowMapSize)) {
+  if (!targets_.Init(quality.Current().shadowMapSize)) {
     error = "the driver cannot make a shadow map";
     return false;
   }
@@ -138,13 +140,20 @@ bool RenderSystem::Init(std::string& error) {
   return true;
 }
 
-const GpuMesh& RenderSystem::GpuFor(const Mesh& mesh) {
-  for (auto& [key, gpu] : gpuMeshes_)
-    if (key == &mesh) return *gpu;
-  auto gpu = std::make_unique<GpuMesh>();
-  gpu->Upload(MeshSource::Of(mesh));
-  gpuMeshes_.emplace_back(&mesh, std::move(gpu));
-  return *gpuMeshes_.back().second;
+const RenderSystem::MeshEntry& RenderSystem::EntryFor(const Mesh& mesh) {
+  for (const MeshEntry& entry : gpuMeshes_)
+    if (entry.mesh == &mesh) return entry;
+  MeshEntry entry{&mesh, std::make_unique<GpuMesh>(), mesh.Bounds()};
+  entry.gpu->Upload(MeshSource::Of(mesh));
+  // The vertex shader moves each vertex along blend shape 0 by up to its full weight.
+  if (!mesh.Shapes().empty()) {
+    const float full[] = {100.0f};
+    const MeshBounds swollen = mesh.DeformedBounds(full);
+    entry.reach.Encapsulate(swollen.min);
+    entry.reach.Encapsulate(swollen.max);
+  }
+  gpuMeshes_.push_back(std::move(entry));
+  return gpuMeshes_.back();
 }
 
 void RenderSystem::Gather() {
@@ -159,16 +168,14 @@ void RenderSystem::Gather() {
     const float flags = (m.unlit ? 1.0f : 0.0f) + (m.vertexColour ? 2.0f : 0.0f);
     instance.params = Vec4(0.0f, m.smoothness, m.rim, flags);
     items_.push_back({view->SortingRank(), view->SortingOrder(), &view->GetMesh(),
-                      static_cast<std::uint32_t>(instances_.size()), view->castShadows});
+                      static_cast<std::uint32_t>(instances_.size()), view->castShadows, false});
     instances_.push_back(instance);
   }
-  skinned_.clear();
-  runtime_.GetScene().FindAll(skinned_);
   const Camera* camera = Camera::Main();
   const NearFade* fade = camera ? camera->Owner().Get<NearFade>() : nullptr;
   const std::uint32_t fading = fade && fade->Enabled() ? fade->LayerMask() : 0u;
-  for (SkinnedMesh* skinned : skinned_) {
-    if (!skinned->Enabled()) continue;
+  for (SkinnedMesh* skinned : SkinnedMesh::AllEnabled()) {
+    if (skinned->Owner().GetScene().GetRuntime() != &runtime_) continue;
     const Mesh& mesh = skinned->GetMesh();
     const auto weights = skinned->ShapeWeights();
     MeshInstance instance;
@@ -179,39 +186,64 @@ void RenderSystem::Gather() {
     const bool fades = (fading >> skinned->Owner().Layer() & 1u) != 0;
     instance.params = Vec4(weight, kCharacterSmoothness, kCharacterRim, fades ? 6.0f : 2.0f);
     items_.push_back({skinned->SortingRank(), skinned->SortingOrder(), &mesh,
-                      static_cast<std::uint32_t>(instances_.size()), true});
+                      static_cast<std::uint32_t>(instances_.size()), true, false});
     instances_.push_back(instance);
   }
 }
 
-void RenderSystem::BuildBatches() {
-  const auto prepared = std::chrono::steady_clock::now();
-  // Drawing order is layer, then order, then mesh (one batch each); casters first within a
-  // batch, so the shadow pass draws a prefix of every batch.
+void RenderSystem::BuildBatches(const Mat4& viewProjection, const Mat4* lightViewProjection) {
+  const double prepared = ThreadMicroseconds();
+  // Drawing order is layer, then order, then mesh (one batch each).
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
     if (a.order != b.order) return a.order < b.order;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (a.castsShadow != b.castsShadow) return a.castsShadow;
     return a.instance < b.instance;
   });
+  const Frustum view(viewProjection);
+  const Frustum shadow(lightViewProjection ? *lightViewProjection : viewProjection);
   sorted_.clear();
   batches_.clear();
   for (std::size_t i = 0; i < items_.size();) {
     const Item& head = items_[i];
-    const Mesh* mesh = head.mesh;
     const int rank = head.layerRank, order = head.order;
-    Batch batch{&GpuFor(*mesh), static_cast<int>(sorted_.size()), 0, 0};
-    for (; i < items_.size() && items_[i].mesh == mesh && items_[i].layerRank == rank &&
-           items_[i].order == order;
-         ++i) {
-      sorted_.push_back(instances_[items_[i].instance]);
-      ++batch.count;
-      if (items_[i].castsShadow) ++batch.casters;
+    const MeshEntry& entry = EntryFor(*head.mesh);
+    std::size_t end = i;
+    // Each instance is seen, casts into what is seen, both or neither (then it is left out).
+    for (; end < items_.size() && items_[end].mesh == head.mesh && items_[end].layerRank == rank &&
+           items_[end].order == order;
+         ++end) {
+      Item& item = items_[end];
+      Vec3 centre, extent;
+      WorldBox(instances_[item.instance].model, entry.reach.min, entry.reach.max, centre, extent);
+      item.seen = view.MayContain(centre, extent);
+      item.castsShadow =
+          item.castsShadow && lightViewProjection != nullptr && shadow.MayContain(centre, extent);
     }
-    batches_.push_back(batch);
+    // Casters only in the shadow first, then seen casters, then the rest seen: the shadow
+    // pass draws a prefix of the batch and the scene pass a suffix.
+    Batch batch{entry.gpu.get(), static_cast<int>(sorted_.size()), 0, 0, 0};
+    for (std::size_t k = i; k < end; ++k)
+      if (items_[k].castsShadow && !items_[k].seen) {
+        sorted_.push_back(instances_[items_[k].instance]);
+        ++batch.shadowOnly;
+      }
+    for (std::size_t k = i; k < end; ++k)
+      if (items_[k].castsShadow && items_[k].seen) {
+        sorted_.push_back(instances_[items_[k].instance]);
+        ++batch.seenCasters;
+      }
+    for (std::size_t k = i; k < end; ++k)
+      if (!items_[k].castsShadow && items_[k].seen) {
+        sorted_.push_back(instances_[items_[k].instance]);
+        ++batch.seenOthers;
+      }
+    frame_.culled +=
+        static_cast<int>(end - i) - batch.shadowOnly - batch.seenCasters - batch.seenOthers;
+    if (batch.shadowOnly + batch.seenCasters + batch.seenOthers > 0) batches_.push_back(batch);
+    i = end;
   }
-  frame_.prepareMicroseconds += Since(prepared);
+  frame_.prepareMicroseconds += ThreadMicroseconds() - prepared;
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   // A fresh store every frame (orphaning), so the driver need not wait for last frame's draws.
   if (sorted_.size() > instanceCapacity_)
@@ -276,8 +308,9 @@ void RenderSystem::DrawShadows(const Mat4& lightViewProjection) {
   SetMat4(shadowProgram_, "uViewProjection", lightViewProjection);
   SetMat4(shadowProgram_, "uLightViewProjection", lightViewProjection);
   for (const Batch& batch : batches_) {
-    if (batch.casters == 0) continue;
-    batch.gpu->DrawInstanced(instanceBuffer_, batch.first, batch.casters);
+    const int casters = batch.shadowOnly + batch.seenCasters;
+    if (casters == 0) continue;
+    batch.gpu->DrawInstanced(instanceBuffer_, batch.first, casters);
     ++frame_.drawCalls;
   }
 }
@@ -323,9 +356,11 @@ void RenderSystem::DrawMeshes(const Camera* camera, const Light* light, const Ma
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, targets_.ShadowTexture());
   for (const Batch& batch : batches_) {
-    batch.gpu->DrawInstanced(instanceBuffer_, batch.first, batch.count);
+    const int seen = batch.seenCasters + batch.seenOthers;
+    if (seen == 0) continue;
+    batch.gpu->DrawInstanced(instanceBuffer_, batch.first + batch.shadowOnly, seen);
     ++frame_.drawCalls;
-    frame_.instances += batch.count;
+    frame_.instances += seen;
   }
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
@@ -373,11 +408,11 @@ void RenderSystem::DrawLines(const Mat4& viewProjection) {
 
 void RenderSystem::DrawParticles(const Camera* camera, const Mat4& viewProjection) {
   const Transform* eye = camera ? &camera->GetTransform() : nullptr;
-  const auto prepared = std::chrono::steady_clock::now();
-  particles_.Build(runtime_.GetScene(), eye ? eye->Position() : Vec3(0, 1.6f, 0),
+  const double prepared = ThreadMicroseconds();
+  particles_.Build(runtime_, Frustum(viewProjection), eye ? eye->Position() : Vec3(0, 1.6f, 0),
                    eye ? eye->Forward() : Vec3(0, 0, 1), eye ? eye->Right() : Vec3(1, 0, 0),
                    eye ? eye->Up() : Vec3(0, 1, 0));
-  frame_.prepareMicroseconds += Since(prepared);
+  frame_.prepareMicroseconds += ThreadMicroseconds() - prepared;
   if (particles_.Count() == 0) return;
   colourProgram_.Use();
   SetMat4(colourProgram_, "uViewProjection", viewProjection);
@@ -386,9 +421,9 @@ void RenderSystem::DrawParticles(const Camera* camera, const Mat4& viewProjectio
 }
 
 void RenderSystem::DrawBands(const Camera* camera, const Mat4& viewProjection) {
-  const auto prepared = std::chrono::steady_clock::now();
+  const double prepared = ThreadMicroseconds();
   bands_.Build(runtime_, camera ? camera->GetTransform().Position() : Vec3(0, 1.6f, 0));
-  frame_.prepareMicroseconds += Since(prepared);
+  frame_.prepareMicroseconds += ThreadMicroseconds() - prepared;
   if (bands_.Count() == 0) return;
   colourProgram_.Use();
   SetMat4(colourProgram_, "uViewProjection", viewProjection);
@@ -399,9 +434,17 @@ void RenderSystem::Draw() {
   if (!ready_) return;
   const auto started = std::chrono::steady_clock::now();
   const double threadStart = ThreadMicroseconds();
+  if (lastDraw_)
+    quality.Observe(std::chrono::duration<double, std::milli>(started - *lastDraw_).count());
+  lastDraw_ = started;
   frame_ = RenderStats{};
+  const QualityTier& tier = quality.Current();
+  frame_.qualityTier = tier.name;
+  if (targets_.ShadowSize() != tier.shadowMapSize && !targets_.Init(tier.shadowMapSize)) return;
   // A minimised window has nothing to draw into; the last picture stays.
-  if (!targets_.Resize(Screen::Width(), Screen::Height(), samples)) return;
+  if (!targets_.Resize(Scaled(Screen::Width(), tier.renderScale),
+                       Scaled(Screen::Height(), tier.renderScale), std::min(samples, tier.samples)))
+    return;
 
   Camera* camera = Camera::Main();
   Light* light = Light::Main();
@@ -411,17 +454,17 @@ void RenderSystem::Draw() {
              : view.ProjectionMatrix(Camera::ScreenAspect()) *
                    glm::lookAtLH(Vec3(0, 1.6f, 0), Vec3(0, 1.6f, 1), Vec3(0, 1, 0));
 
-  auto prepared = std::chrono::steady_clock::now();
+  const double prepared = ThreadMicroseconds();
   Gather();
-  frame_.prepareMicroseconds += Since(prepared);
-  BuildBatches();
   Mat4 lightViewProjection(1.0f);
   const Vec3 lightDirection = light ? light->Direction() : glm::normalize(kDefaultLightDirection);
   if (camera) {
     const float distance = light ? light->shadowDistance : DefaultLight().shadowDistance;
     lightViewProjection = FitShadow(*camera, lightDirection, std::max(1.0f, distance));
-    DrawShadows(lightViewProjection);
   }
+  frame_.prepareMicroseconds += ThreadMicroseconds() - prepared;
+  BuildBatches(viewProjection, camera ? &lightViewProjection : nullptr);
+  if (camera) DrawShadows(lightViewProjection);
 
   glBindFramebuffer(GL_FRAMEBUFFER, targets_.SceneFramebuffer());
   glViewport(0, 0, targets_.Width(), targets_.Height());
@@ -434,8 +477,14 @@ void RenderSystem::Draw() {
   DrawLines(viewProjection);
   targets_.Resolve();
   glViewport(0, 0, targets_.Width(), targets_.Height());
-  if (const ui::CanvasSystem* canvases = runtime_.FindSystem<ui::CanvasSystem>())
-    frame_.drawCalls += ui_->Draw(*canvases, targets_.Width(), targets_.Height());
+  if (const ui::CanvasSystem* canvases = runtime_.FindSystem<ui::CanvasSystem>()) {
+    const double uiPrepared = ThreadMicroseconds();
+    ui_->Prepare(*canvases);
+    frame_.prepareMicroseconds += ThreadMicroseconds() - uiPrepared;
+    // The UI is laid out in screen pixels, whatever the picture's scale.
+    frame_.drawCalls +=
+        ui_->Draw(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+  }
   for (auto& overlay : overlays_) overlay();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);

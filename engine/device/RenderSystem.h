@@ -1,11 +1,15 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/mesh/Mesh.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/GlProgram.h"
 #include "engine/device/GpuMesh.h"
@@ -13,6 +17,7 @@
 #include "engine/device/ParticleBatch.h"
 #include "engine/device/RenderTargets.h"
 #include "engine/device/UiRenderer.h"
+#include "engine/render/RenderQuality.h"
 
 namespace engine {
 
@@ -35,9 +40,13 @@ struct RenderStats {
   /// The drawing thread's own CPU time for the frame, microseconds: gathering, sorting and
   /// filling buffers, and the driver's work on this thread.
   double threadMicroseconds = 0.0;
-  /// Of that, the engine's own preparation (gathering, sorting, instance and particle data,
-  /// the UI's draw list), microseconds.
+  /// Of that, the engine's own preparation (gathering, culling, sorting, instance and particle
+  /// data, the UI's draw list), microseconds of the thread's CPU time.
   double prepareMicroseconds = 0.0;
+  /// Mesh instances left out: neither seen nor casting a shadow into what is seen.
+  int culled = 0;
+  /// The quality tier the frame was drawn at.
+  std::string_view qualityTier;
 };
 
 /// Draws the scene of its runtime at frame stage 6 with the main camera and light: the sky
@@ -61,8 +70,12 @@ class RenderSystem final : public RuntimeSystem {
   [[nodiscard]] bool Init(std::string& error);
   bool Ready() const { return ready_; }
 
-  /// Multisample count asked for (default 4; the driver's maximum caps it).
+  /// Multisample count asked for (default 4; the driver's maximum and the quality tier cap
+  /// it).
   int samples = 4;
+  /// The picture's quality tier (render scale, shadow map, multisampling); fixed at the top
+  /// unless made adaptive.
+  RenderQuality quality;
   /// Draws physics shapes over the scene (F2 in authoring mode).
   bool drawPhysicsShapes = false;
   /// Draws the authoring lines (on by default in authoring mode).
@@ -94,17 +107,27 @@ class RenderSystem final : public RuntimeSystem {
     const Mesh* mesh;
     std::uint32_t instance;
     bool castsShadow;
+    bool seen;
   };
   struct Batch {
     const GpuMesh* gpu;
     int first;
-    int count;
-    int casters;  // the first `casters` instances of the batch cast shadows
+    int shadowOnly;   // casters into the view from outside it, first
+    int seenCasters;  // then casters in view
+    int seenOthers;   // then the rest in view
+  };
+  struct MeshEntry {
+    const Mesh* mesh;
+    std::unique_ptr<GpuMesh> gpu;
+    /// Local bounds of every shape the vertex shader can give the mesh.
+    MeshBounds reach;
   };
 
   void Gather();
-  void BuildBatches();
-  const GpuMesh& GpuFor(const Mesh& mesh);
+  /// Sorts, culls against the view (and, with a light, its shadow volume) and fills the
+  /// instance buffer.
+  void BuildBatches(const Mat4& viewProjection, const Mat4* lightViewProjection);
+  const MeshEntry& EntryFor(const Mesh& mesh);
   void DrawShadows(const Mat4& lightViewProjection);
   void DrawSky(const Camera* camera, const Mat4& viewProjection);
   void DrawMeshes(const Camera* camera, const Light* light, const Mat4& viewProjection,
@@ -130,12 +153,12 @@ class RenderSystem final : public RuntimeSystem {
   unsigned lineBuffer_ = 0;
   std::size_t lineCapacity_ = 0;
 
-  std::vector<std::pair<const Mesh*, std::unique_ptr<GpuMesh>>> gpuMeshes_;
+  std::vector<MeshEntry> gpuMeshes_;
+  std::optional<std::chrono::steady_clock::time_point> lastDraw_;
   std::vector<MeshInstance> instances_;
   std::vector<MeshInstance> sorted_;
   std::vector<Item> items_;
   std::vector<Batch> batches_;
-  std::vector<SkinnedMesh*> skinned_;
   std::vector<std::function<void()>> overlays_;
   std::unique_ptr<UiRenderer> ui_;
   ParticleBatch particles_;

@@ -13,6 +13,9 @@ RenderTargets::~RenderTargets() {
 }
 
 bool RenderTargets::Init(int shadowSize) {
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  shadowFbo_ = shadowTexture_ = 0;
   shadowSize_ = shadowSize;
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);

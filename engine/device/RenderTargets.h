@@ -12,7 +12,8 @@ class RenderTargets {
   RenderTargets(const RenderTargets&) = delete;
   RenderTargets& operator=(const RenderTargets&) = delete;
 
-  /// Makes the shadow map of `shadowSize` texels square; false when the driver refuses.
+  /// Makes (or remakes) the shadow map of `shadowSize` texels square; false when the driver
+  /// refuses.
   bool Init(int shadowSize);
   /// Makes sure the scene targets are `width`×`height` pixels with up to `samples` samples.
   /// False when the driver cannot make them (the frame is then skipped).

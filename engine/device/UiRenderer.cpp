@@ -142,8 +142,18 @@ void UiRenderer::Gather(const ui::CanvasSystem& canvases) {
   }
 }
 
-int UiRenderer::Draw(const ui::CanvasSystem& canvases, int width, int height) {
-  if (!ready_ || canvases.DrawItems().empty() || width <= 0 || height <= 0) return 0;
+void UiRenderer::Prepare(const ui::CanvasSystem& canvases) {
+  vertices_.clear();
+  indices_.clear();
+  runs_.clear();
+  if (!ready_ || canvases.DrawItems().empty()) return;
+  // Glyphs placed by this frame's meshes get their texels before the atlas is uploaded.
+  ui::Fonts::Get().Atlas().Rasterize();
+  Gather(canvases);
+}
+
+int UiRenderer::Draw(float width, float height) {
+  if (!ready_ || runs_.empty() || width <= 0.0f || height <= 0.0f) return 0;
   GLint program = 0, vao = 0, boundTexture = 0, activeTexture = 0;
   GLint blendRgb[2] = {0, 0}, blendAlpha[2] = {0, 0};
   glGetIntegerv(GL_CURRENT_PROGRAM, &program);
@@ -158,10 +168,7 @@ int UiRenderer::Draw(const ui::CanvasSystem& canvases, int width, int height) {
   const GLboolean blend = glIsEnabled(GL_BLEND), depth = glIsEnabled(GL_DEPTH_TEST),
                   cull = glIsEnabled(GL_CULL_FACE), scissor = glIsEnabled(GL_SCISSOR_TEST);
 
-  // Glyphs placed by this frame's meshes get their texels before the atlas is uploaded.
-  ui::Fonts::Get().Atlas().Rasterize();
-  Gather(canvases);
-  if (!runs_.empty()) DrawRuns(width, height);
+  DrawRuns(width, height);
 
   glBindVertexArray(static_cast<GLuint>(vao));
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -177,7 +184,7 @@ int UiRenderer::Draw(const ui::CanvasSystem& canvases, int width, int height) {
   return static_cast<int>(runs_.size());
 }
 
-void UiRenderer::DrawRuns(int width, int height) {
+void UiRenderer::DrawRuns(float width, float height) {
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -185,7 +192,7 @@ void UiRenderer::DrawRuns(int width, int height) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   program_.Use();
-  glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
+  glUniform2f(screenUniform_, width, height);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(ui::Vertex)),

@@ -27,9 +27,12 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  /// Draws the meshes of `canvases` (as last built) into the bound framebuffer of
-  /// `width`×`height` pixels; returns the draw calls made.
-  int Draw(const ui::CanvasSystem& canvases, int width, int height);
+  /// Gathers the meshes of `canvases` (as last built) into one draw list, uploading textures
+  /// that changed.
+  void Prepare(const ui::CanvasSystem& canvases);
+  /// Draws the gathered list over the bound framebuffer's viewport, which shows a canvas of
+  /// `width`×`height` screen pixels; returns the draw calls made.
+  int Draw(float width, float height);
 
  private:
   struct GpuTexture {
@@ -45,7 +48,7 @@ class UiRenderer {
   };
   unsigned TextureFor(const ui::Texture& texture);
   void Gather(const ui::CanvasSystem& canvases);
-  void DrawRuns(int width, int height);
+  void DrawRuns(float width, float height);
 
   GlProgram program_;
   bool ready_ = false;
