@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
+#include "engine/platform/SavingTime.h"
 #include "toolkit/persistence/PersitantDataUtils.h"
 
 namespace Varn::LumoToolkit::Persistence {
@@ -39,6 +40,7 @@ class SavedDataController : public engine::Component {
 
   /// Raises onStoredPlayerDataUpdated, then writes the record (loading it first if needed).
   void SaveData() {
+    const engine::SavingTime::Scope counted;
     try {
       onStoredPlayerDataUpdated.Invoke();
     } catch (const std::exception& e) {
