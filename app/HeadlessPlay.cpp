@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/SaveWriter.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
 #include "game/level/Section.h"
@@ -101,6 +102,8 @@ int PlayHeadless(const LaunchOptions& options) {
              LevelNumber(outcome.levelIndex), result, outcome.frames,
              static_cast<double>(outcome.frames) * runtime.Options().fixedFrameDelta,
              outcome.sectionsPassed, outcome.sectionCount, outcome.enemiesLeft);
+  // The last line tells what the disk holds: every save handed to the writer is in first.
+  engine::SaveWriter::Shared().Flush();
   fmt::print("{}\n", SavedLine(app));
   (void)engine::Preferences::Shared().Save();
   return 0;

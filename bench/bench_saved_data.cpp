@@ -3,7 +3,9 @@
 // BM_SavingDuringPlay: the autopilot plays ten levels of the game's own content, every coin won
 // and every level ended saving the progress, into a data folder on the disk. It reports the
 // main thread's time spent in saving per frame: save_worst_ms_per_frame over every frame (the
-// target is 0.1 ms or less), and the median and 95th percentile over the frames that saved.
+// target is 0.1 ms or less), and the median and 95th percentile over the frames that spent any
+// (those that asked for a save, made its text, or took a writer's outcome in).
+// BM_HandingOverASave: the same main-thread part of one save with warm caches, save_us.
 //
 // Loading at start: a 10 MB progress file of 600,000 members (far above the 1 MB a saved file
 // may hold) must be kept aside in bounded time: ms_per_load. Files under the limit load in time
@@ -36,6 +38,7 @@
 #include "engine/platform/DataFiles.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/platform/SavingTime.h"
 #include "game/flow/AppController.h"
 #include "game/progress/SavedDataController.h"
@@ -87,6 +90,7 @@ void BM_SavingDuringPlay(benchmark::State& state) {
   std::vector<std::int64_t> frames;
   int levelsWon = 0;
   int coins = 0;
+  const std::uint64_t writtenBefore = engine::SaveWriter::Shared().FilesWritten();
   for (auto _ : state) {
     // On the disk, as a player's phone saves to its flash: not in memory.
     testing_support::TempFolder folder;
@@ -119,10 +123,37 @@ void BM_SavingDuringPlay(benchmark::State& state) {
   state.counters["save_p95_ms_per_saving_frame"] = Milliseconds(Percentile(saving, 0.95));
   state.counters["saving_frames"] = static_cast<double>(saving.size()) / runs;
   state.counters["frames"] = static_cast<double>(frames.size()) / runs;
+  state.counters["files_written"] =
+      static_cast<double>(engine::SaveWriter::Shared().FilesWritten() - writtenBefore) / runs;
   state.counters["levels_won"] = levelsWon / runs;
   state.counters["coins"] = coins / runs;
 }
 BENCHMARK(BM_SavingDuringPlay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The main thread's part of one save of the progress, as a coin won asks for it and the next
+// frame's start makes and hands over its text, with caches warm: save_us.
+void BM_HandingOverASave(benchmark::State& state) {
+  engine::Log::SetConsoleEnabled(false);
+  testing_support::TempFolder folder;
+  engine::App::SetDataFolder(folder.Path());
+  engine::Runtime runtime;
+  auto* controller = engine::SceneObject::Create("Saved")->Add<SavedDataController>();
+  controller->SetDataPath("progress.json");
+  SavedDataInventory& inventory = controller->SavedData().inventory;
+  inventory.AddReward(SavedDataTUType::LEVEL_IDX, 6);
+  controller->Flush();
+  engine::SaveWriter& writer = engine::SaveWriter::Shared();
+  const std::int64_t before = engine::SavingTime::Nanoseconds();
+  for (auto _ : state) {
+    inventory.AddReward(SavedDataTUType::CURRENCY, 1);
+    controller->SaveData();
+    writer.Deliver();
+  }
+  state.counters["save_us"] = static_cast<double>(engine::SavingTime::Nanoseconds() - before) /
+                              1e3 / static_cast<double>(state.iterations());
+  controller->Flush();
+}
+BENCHMARK(BM_HandingOverASave)->Unit(benchmark::kMicrosecond);
 
 // A saved progress (level 6, 82 coins) followed by `members` extra members.
 std::string ProgressWith(int members) {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/platform/Random.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "toolkit/abtests/ABFeaturesController.h"
@@ -42,6 +43,7 @@ TEST(ABCohortStore, TheGameKeepsTheDrawnCohortAcrossRuns) {
       first = cohort;
       firstFeature = feature;
       ASSERT_FALSE(first.empty()) << "the authored chances add up to 1";
+      engine::SaveWriter::Shared().Flush();
       EXPECT_TRUE(std::filesystem::exists(data.Path() / "abtests.json"));
       continue;
     }

@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/App.h"
+#include "engine/platform/SaveWriter.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "toolkit/persistence/PersitantDataUtils.h"
 #include "toolkit/persistence/SerializableDictionary.h"
@@ -50,6 +51,7 @@ using persistence_test::ProgressController;
 using testing_support::ReadText;
 using testing_support::WriteText;
 using Varn::LumoToolkit::Persistence::PersitantDataUtils;
+using Varn::LumoToolkit::Persistence::SaveStatus;
 
 constexpr const char* kInitialText = R"({"level":1,"items":{"keys":["start"],"values":[3]}})";
 
@@ -86,6 +88,7 @@ TEST_F(SavedDataControllerTest, FirstStartLogsTheLoadAndWritesInitialDataAtOnce)
   EXPECT_TRUE(log.Has(LogLevel::Info, "Loading " + temp.Path().string() + "/progress.json"));
   EXPECT_EQ(controller.fills, 1);
   EXPECT_EQ(saves, 1);
+  controller.Flush();
   EXPECT_EQ(ReadText(File()), kInitialText);
   EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
@@ -115,6 +118,7 @@ TEST_F(SavedDataControllerTest, DictionaryWithMoreKeysThanValuesFallsBackWithThe
                                 "there are 2 keys and 1 values after deserialization. Make sure "
                                 "that both key and value types are serializable."));
   EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+  controller.Flush();
   EXPECT_EQ(ReadText(File()), kInitialText);
   EXPECT_EQ(ReadText(temp.Path() / "progress.json.broken"),
             R"({"level":5,"items":{"keys":["a","b"],"values":[1]}})");
@@ -128,6 +132,7 @@ TEST_F(SavedDataControllerTest, ResetDataRaisesTheEventOnceAndRewritesTheFile) {
   controller.ResetData();
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(controller.SavedData().level, 1);
+  controller.Flush();
   EXPECT_EQ(ReadText(File()), kInitialText);
 }
 
@@ -137,6 +142,7 @@ TEST_F(SavedDataControllerTest, ThrowingListenerIsLoggedAndTheSaveGoesOn) {
   controller.SavedData().level = 3;
   controller.SaveData();
   EXPECT_TRUE(log.Has(LogLevel::Error, "listener broke"));
+  controller.Flush();
   EXPECT_EQ(ReadText(File()), R"({"level":3,"items":{"keys":["start"],"values":[3]}})");
 }
 
@@ -158,6 +164,7 @@ TEST_F(SavedDataControllerTest, SavingLeavesNoTemporaryFileBehind) {
     controller.SavedData().level = i;
     controller.SaveData();
   }
+  controller.Flush();
   EXPECT_EQ(Entries(), std::vector<std::string>{"progress.json"});
 }
 
@@ -193,19 +200,28 @@ TEST_F(SavedDataControllerTest, NestedFolderInsideTheDataFolderIsAccepted) {
   std::filesystem::create_directories(temp.Path() / "slot");
   ProgressController& controller = MakeController("slot/./progress.json");
   EXPECT_EQ(controller.SavedData().level, 1);
+  controller.Flush();
   EXPECT_EQ(ReadText(temp.Path() / "slot/progress.json"), kInitialText);
 }
 
 TEST_F(SavedDataControllerTest, FailedWriteIsLoggedAndTheRecordKeepsItsValues) {
   ProgressController& controller = MakeController("no-such-folder/progress.json");
   controller.SavedData().level = 12;
+  controller.Flush();  // the first start's save, which fails the same way
   std::vector<std::string> failures;
   controller.onSaveFailed.Add([&failures](const std::string& why) { failures.push_back(why); });
   log.Clear();
   controller.SaveData();
+  EXPECT_EQ(controller.LastSave().status, SaveStatus::Pending);
+  // Told once the writer knows, at the start of the next frame; never before.
+  engine::SaveWriter::Shared().Wait();
+  EXPECT_TRUE(failures.empty());
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+  runtime.Frame();
   EXPECT_TRUE(log.HasContaining(LogLevel::Error, "Cannot save "));
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
   EXPECT_EQ(controller.SavedData().level, 12);
-  EXPECT_EQ(controller.LastSave().status, Varn::LumoToolkit::Persistence::SaveStatus::Failed);
+  EXPECT_EQ(controller.LastSave().status, SaveStatus::Failed);
   EXPECT_EQ(failures, std::vector<std::string>{"No such file or directory"});
 }
 
@@ -218,10 +234,62 @@ TEST_F(SavedDataControllerTest, TheRecordTheFirstStartSavesIsTheRecordKept) {
     controller.SavedData().level = 9;
   });
   EXPECT_EQ(controller.SavedData().level, 9);
+  controller.Flush();
   EXPECT_EQ(ReadText(File()), R"({"level":9,"items":{"keys":["start"],"values":[3]}})");
   controller.SavedData().items["gem"] = 1;
   controller.SaveData();
+  controller.Flush();
   EXPECT_EQ(ReadText(File()), R"({"level":9,"items":{"keys":["start","gem"],"values":[3,1]}})");
+}
+
+TEST_F(SavedDataControllerTest, ASaveIsPendingUntilTheWriterHasReplacedTheFile) {
+  ProgressController& controller = MakeController();
+  controller.Flush();
+  ASSERT_TRUE(controller.LastSave().Saved()) << "the first start's save";
+  const std::uint64_t written = engine::SaveWriter::Shared().FilesWritten();
+  for (int level = 2; level <= 20; ++level) {
+    controller.SavedData().level = level;
+    controller.SaveData();
+    EXPECT_EQ(controller.LastSave().status, SaveStatus::Pending);
+  }
+  EXPECT_EQ(saves, 20) << "every save is raised";
+  controller.Flush();
+  EXPECT_EQ(engine::SaveWriter::Shared().FilesWritten() - written, 1u)
+      << "the saves of one frame write the file once";
+  EXPECT_TRUE(controller.LastSave().Saved());
+  EXPECT_EQ(ReadText(File()), R"({"level":20,"items":{"keys":["start"],"values":[3]}})");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"progress.json"});
+}
+
+TEST_F(SavedDataControllerTest, TheLatestRecordIsOnTheDiskBeforeTheProcessMayBeStopped) {
+  ProgressController& controller = MakeController();
+  const struct {
+    const char* moment;
+    void (*send)(engine::Runtime&);
+  } moments[] = {
+      {"paused", [](engine::Runtime& r) { r.SendAppPaused(true); }},
+      {"focus lost", [](engine::Runtime& r) { r.SendAppFocused(false); }},
+      {"quit", [](engine::Runtime& r) { r.SendAppQuit(); }},
+  };
+  int level = 0;
+  for (const auto& m : moments) {
+    SCOPED_TRACE(m.moment);
+    controller.SavedData().level = ++level;
+    controller.SaveData();
+    m.send(runtime);
+    EXPECT_TRUE(controller.LastSave().Saved());
+    EXPECT_EQ(ReadText(File()), R"({"level":)" + std::to_string(level) +
+                                    R"(,"items":{"keys":["start"],"values":[3]}})");
+  }
+}
+
+TEST_F(SavedDataControllerTest, AControllerThatGoesFirstWaitsForItsSaves) {
+  ProgressController& controller = MakeController();
+  controller.SavedData().level = 7;
+  controller.SaveData();
+  engine::DestroyNow(&controller.Owner());
+  EXPECT_EQ(ReadText(File()), R"({"level":7,"items":{"keys":["start"],"values":[3]}})");
+  engine::SaveWriter::Shared().Deliver();  // the outcome finds the controller gone
 }
 
 TEST_F(SavedDataControllerTest, RequiredMembersNameTheFirstOneMissing) {
