@@ -93,6 +93,11 @@ void SaveWriter::HandOver() {
   wakeUp_ = sleeping_;
 }
 
+void SaveWriter::Start() {
+  const std::lock_guard lock(mutex_);
+  if (!thread_.joinable()) thread_ = std::thread(&SaveWriter::Run, this);
+}
+
 void SaveWriter::Submit(std::filesystem::path file, std::string text, Done done) {
   const SavingTime::Scope counted;
   const std::uint64_t id = nextId_++;
@@ -110,11 +115,16 @@ void SaveWriter::Defer(std::function<void()> make) {
   deferred_.push_back(std::move(make));
 }
 
-void SaveWriter::RunDeferred() {
+void SaveWriter::RunDeferred(bool all) {
   if (deferred_.empty()) return;
-  // Out of the list first: what a maker defers in turn waits for the next call.
+  // Out of the list first: what a maker defers in turn waits for a later call.
   std::vector<std::function<void()>> running;
-  running.swap(deferred_);
+  if (all) {
+    running.swap(deferred_);
+  } else {
+    running.push_back(std::move(deferred_.front()));
+    deferred_.erase(deferred_.begin());
+  }
   for (const auto& make : running) {
     try {
       make();
@@ -165,7 +175,7 @@ void SaveWriter::Deliver() {
 void SaveWriter::Deliver(bool wait) {
   if (deferred_.empty() && kept_.empty() && !anyFinished_.load(std::memory_order_acquire)) return;
   const SavingTime::Scope counted;
-  RunDeferred();
+  RunDeferred(wait);
   std::vector<Finished> finished;
   {
     std::unique_lock lock(mutex_, std::defer_lock);
@@ -200,7 +210,7 @@ void SaveWriter::Tell(std::uint64_t id, const SaveOutcome& outcome) {
 
 void SaveWriter::Wait() {
   const SavingTime::Scope counted;
-  RunDeferred();
+  RunDeferred(true);
   std::unique_lock lock(mutex_);
   HandOver();
   // A thread still looking need not finish its look.
@@ -211,7 +221,7 @@ void SaveWriter::Wait() {
 
 void SaveWriter::Wait(const std::filesystem::path& file) {
   const SavingTime::Scope counted;
-  RunDeferred();
+  RunDeferred(true);
   std::unique_lock lock(mutex_);
   HandOver();
   if (!queue_.empty()) wake_.notify_one();

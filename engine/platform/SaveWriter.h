@@ -51,15 +51,20 @@ class SaveWriter {
   SaveWriter(const SaveWriter&) = delete;
   SaveWriter& operator=(const SaveWriter&) = delete;
 
+  /// Starts the thread, if it has not started: a thread costs a fraction of a millisecond to
+  /// start, which no frame should pay. Submit starts it too.
+  void Start();
   /// Hands `text` over to replace `file`. `done` (may be empty) runs once, from a later Deliver,
   /// never from inside Submit.
   void Submit(std::filesystem::path file, std::string text, Done done);
-  /// Runs `make` on the main thread at the start of the next Deliver, Wait or Flush, for it to
-  /// make a text and Submit it then: a record saved several times in a frame makes its text
-  /// once, from what it holds at the next frame's start. Not run if the writer goes first.
+  /// Runs `make` on the main thread at a later Deliver, Wait or Flush, for it to make a text and
+  /// Submit it then: a record saved several times in a frame makes its text once, from what it
+  /// holds then. A Deliver runs one of them, the one deferred first, so that no frame makes
+  /// more than one text; Wait and Flush run them all. Not run if the writer goes first.
   void Defer(std::function<void()> make);
-  /// Runs what was deferred, then `done` of every text whose outcome is in: superseded ones
-  /// before the text that replaced them. Costs one atomic read when there is nothing to do.
+  /// Runs the first of what was deferred, then `done` of every text whose outcome is in:
+  /// superseded ones before the text that replaced them. Costs one atomic read when there is
+  /// nothing to do.
   void Deliver();
   /// Runs what was deferred, then blocks until every text handed over is written or has
   /// failed; delivers nothing.
@@ -97,7 +102,8 @@ class SaveWriter {
   void HandOver();
   // Deliver, waiting for the lock when `wait`, else leaving the outcomes for the next call.
   void Deliver(bool wait);
-  void RunDeferred();
+  // Runs the first of what was deferred, or all of it.
+  void RunDeferred(bool all);
   void Tell(std::uint64_t id, const SaveOutcome& outcome);
   // Puts `job` behind the jobs of `jobs`, replacing one for the same file not yet begun.
   static void Enqueue(std::deque<Job>& jobs, Job job);

@@ -111,6 +111,8 @@ class SavedDataController : public engine::Component {
 
  private:
   void LoadData() {
+    // Its saves will need the writer: started now, outside any frame.
+    if (engine::App::DataFolderWritable()) engine::SaveWriter::Shared().Start();
     T data{};
     const LoadResult loaded = PersitantDataUtils::Load(dataPath, data, RequiredMembers());
     keptFrom = loaded.mayReplace ? std::string() : loaded.problem;

@@ -83,23 +83,32 @@ TEST_F(SaveWriterTest, OutcomesAreToldOnTheMainThreadOnlyWhenDelivered) {
   EXPECT_EQ(toldOn, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
 }
 
-TEST_F(SaveWriterTest, WhatIsDeferredRunsOnceAtTheNextDeliveryOrWait) {
+TEST_F(SaveWriterTest, ADeliveryRunsOneDeferredMakerAndAWaitRunsThemAll) {
   SaveWriter writer;
-  int made = 0;
-  const auto make = [&] {
-    ++made;
-    writer.Submit(Path("a.json"), "made " + std::to_string(made), {});
+  std::vector<std::string> made;
+  const auto maker = [&](const std::string& name) {
+    return [&, name] {
+      made.push_back(name);
+      writer.Submit(Path(name), "made " + std::to_string(made.size()), {});
+    };
   };
-  writer.Defer(make);
-  EXPECT_EQ(made, 0);
+  writer.Defer(maker("a.json"));
+  writer.Defer(maker("b.json"));
+  EXPECT_TRUE(made.empty()) << "never at once";
   writer.Deliver();
-  EXPECT_EQ(made, 1);
+  EXPECT_EQ(made, std::vector<std::string>{"a.json"}) << "one text a frame, the first first";
   writer.Deliver();
-  EXPECT_EQ(made, 1) << "once";
-  writer.Defer(make);
+  EXPECT_EQ(made, (std::vector<std::string>{"a.json", "b.json"}));
+  writer.Deliver();
+  EXPECT_EQ(made.size(), 2u) << "each runs once";
+
+  writer.Defer(maker("a.json"));
+  writer.Defer(maker("c.json"));
   writer.Wait(Path("a.json"));
-  EXPECT_EQ(made, 2);
-  EXPECT_EQ(ReadText(Path("a.json")), "made 2") << "what it made is written before the wait ends";
+  EXPECT_EQ(made, (std::vector<std::string>{"a.json", "b.json", "a.json", "c.json"}));
+  EXPECT_EQ(ReadText(Path("a.json")), "made 3") << "written before the wait for it ends";
+  writer.Flush();
+  EXPECT_EQ(ReadText(Path("c.json")), "made 4");
 }
 
 TEST_F(SaveWriterTest, AFailedWriteIsToldWithItsReasonAndLeavesThePreviousFile) {
