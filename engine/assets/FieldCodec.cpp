@@ -284,6 +284,7 @@ void WriteRecord(const TypeInfo& type, const void* record, Json& out, WriteConte
   // Hooks refresh mirror fields (a dictionary's lists) from the record's own state.
   type.BeforeStore(const_cast<void*>(record));
   out = Json::object();
+  out.get_ref<Json::object_t&>().reserve(type.Fields().size());
   for (const FieldInfo* field : type.Fields()) {
     if (!field->In(ctx.Mode())) continue;
     field->Write(record, out[field->Name()], ctx);

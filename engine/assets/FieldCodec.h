@@ -204,6 +204,7 @@ void WriteValue(const M& value, Json& out, WriteContext& ctx) {
     out = ctx.RefJson(value.TryGet());
   } else if constexpr (kind == FieldKind::List) {
     out = Json::array();
+    out.get_ref<Json::array_t&>().reserve(std::size(value));
     for (const auto& element : value) {
       Json item;
       WriteValue(static_cast<const typename M::value_type&>(element), item, ctx);

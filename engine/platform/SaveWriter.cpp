@@ -102,11 +102,17 @@ void SaveWriter::Submit(std::filesystem::path file, std::string text, Done done)
   const SavingTime::Scope counted;
   const std::uint64_t id = nextId_++;
   dones_.emplace(id, std::move(done));
-  Enqueue(kept_, Job{id, std::move(file), std::move(text), {}});
+  Job job{id, std::move(file), std::move(text), {}};
   {
     const std::unique_lock lock(mutex_, std::try_to_lock);
-    if (!lock.owns_lock()) return;  // handed over at the next Submit, Deliver or Wait
-    HandOver();
+    if (!lock.owns_lock()) {
+      Enqueue(kept_, std::move(job));  // handed over at the next Submit, Deliver or Wait
+      return;
+    }
+    HandOver();  // texts kept earlier go first
+    Enqueue(queue_, std::move(job));
+    if (!thread_.joinable()) thread_ = std::thread(&SaveWriter::Run, this);
+    wakeUp_ = sleeping_;
   }
   if (std::exchange(wakeUp_, false)) wake_.notify_one();
 }
