@@ -33,9 +33,11 @@ struct SaveOutcome {
 /// given; one the writer has not begun is replaced by a later text for the same file, so a
 /// burst of saves writes the file once. Submit and Deliver never wait for the thread: when it
 /// holds the queues' lock they keep the texts (or the outcomes) for the next call. The thread
-/// sees nothing of the game but the texts and the outcomes in its two queues; it starts at the
-/// first Submit, runs at the priority of background work (nice 10), and is joined when the
-/// writer goes, after writing every text it holds. All calls are for the main thread.
+/// sees nothing of the game but the texts and the outcomes in its two queues; it starts at
+/// Start or the first Submit, runs at the priority of background work (nice 10), keeps looking
+/// at its queue for a while after each write (so that a save during play wakes no sleeping
+/// thread), and is joined when the writer goes, after writing every text it holds. All calls
+/// are for the main thread.
 class SaveWriter {
  public:
   /// Told what became of one text, on the main thread.
