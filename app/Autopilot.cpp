@@ -1,7 +1,7 @@
 #include "app/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -19,10 +19,10 @@
 namespace app {
 namespace {
 
-// Half the angle around the aim within which an enemy counts as in view, degrees.
-constexpr float kViewHalfAngle = 75.0f;
-// Beyond this an enemy is too far to be worth a shot, metres.
-constexpr float kRange = 30.0f;
+// Firing this long at an enemy that does not swell means the beam does nothing to it (one
+// whose section has not begun): let it be for a while.
+constexpr double kNoSwellSeconds = 1.5;
+constexpr double kLetBeSeconds = 5.0;
 
 // `degrees` brought into [-180, 180).
 float Wrap(float degrees) {
@@ -31,36 +31,46 @@ float Wrap(float degrees) {
 
 }  // namespace
 
-Autopilot::Autopilot(engine::Runtime& runtime, CoreController& core)
+Autopilot::Autopilot(engine::Runtime& runtime, CoreController& core, const AutopilotSkill& skill,
+                     std::uint64_t seed)
     : runtime_(runtime),
       core_(core),
-      finger_(runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>()) {}
+      finger_(runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>()),
+      view_(runtime),
+      skill_(skill),
+      random_(seed) {}
 
-AI* Autopilot::PickTarget() const {
-  const Player* rig = core_.CurrentPlayer();
-  if (!rig) return nullptr;
-  const engine::Transform& view = rig->GetTransform();
-  const engine::Vec3 eye = view.Position();
-  const engine::Vec3 forward = view.Forward();
-  AI* best = nullptr;
-  float bestDistance = std::numeric_limits<float>::max();
-  for (const auto& ref : core_.CurrentSectionEnemies()) {
-    AI* enemy = ref.TryGet();
-    if (!enemy || enemy->Dead() || !enemy->isActive()) continue;
-    const engine::Vec3 to = enemy->topBody->GetTransform().Position() - eye;
-    const float distance = glm::length(to);
-    if (distance > kRange || distance < 1e-3f) continue;
-    const engine::Vec3 flatTo = glm::normalize(engine::Vec3(to.x, 0, to.z) + 1e-6f);
-    const engine::Vec3 flatForward = glm::normalize(engine::Vec3(forward.x, 0, forward.z) + 1e-6f);
-    if (glm::degrees(std::acos(glm::clamp(glm::dot(flatTo, flatForward), -1.0f, 1.0f))) >
-        kViewHalfAngle)
-      continue;
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = enemy;
-    }
+bool Autopilot::IsLetBe(int id, double now) const {
+  for (const LetBe& entry : letBe_)
+    if (entry.id == id && entry.until > now) return true;
+  return false;
+}
+
+const AutopilotView::Sighting* Autopilot::Choose(double now) {
+  const AutopilotView::Sighting* best = nullptr;
+  for (const AutopilotView::Sighting& s : view_.Seen()) {
+    if (IsLetBe(s.id, now)) continue;
+    // Nearest first, but one walking at the rig before one standing still.
+    if (!best || (s.walking && !best->walking)) best = &s;
   }
   return best;
+}
+
+float Autopilot::Swelling(const AutopilotView::Sighting& target) const {
+  const AI& enemy = *target.enemy;
+  float sum = 0.0f;
+  for (const engine::Ref<HitTarget>* part :
+       {&enemy.topBody, &enemy.head, &enemy.bottomBody, &enemy.leftArm, &enemy.rightArm,
+        &enemy.leftLeg, &enemy.rightLeg})
+    if (const HitTarget* p = part->TryGet()) sum += p->Size();
+  return sum;
+}
+
+void Autopilot::Stray() {
+  // Anywhere within the error's disc, evenly.
+  const float angle = 6.2831853f * random_.NextUnitClosed();
+  const float radius = skill_.aimError * std::sqrt(random_.NextUnitClosed());
+  error_ = engine::Vec2(std::sin(angle), std::cos(angle)) * radius;
 }
 
 engine::Vec2 Autopilot::AimAt(engine::Vec3 point) const {
@@ -78,51 +88,109 @@ engine::Vec2 Autopilot::AimAt(engine::Vec3 point) const {
 void Autopilot::Lift() {
   if (down_) finger_.Release();
   down_ = false;
+  reanchor_ = false;
+  firingSince_ = -1.0;
+}
+
+void Autopilot::Drag(engine::Vec2 aim, float seconds) {
+  const Player& rig = *core_.CurrentPlayer();
+  const float width = static_cast<float>(engine::Screen::Width());
+  const float height = static_cast<float>(engine::Screen::Height());
+  const float pixelsPerDegree = height / rig.inputsHandler->sensibility;
+  if (reanchor_) {
+    Lift();
+    return;
+  }
+  if (!down_) {
+    // Press on the side away from the turn, so the drag has the most room.
+    rotationOnDown_ = rig.GetTransform().Euler();
+    const float yawTurn = Wrap(aim.y - rotationOnDown_.y);
+    const float pitchTurn = Wrap(aim.x - rotationOnDown_.x);
+    downPos_ = engine::Vec2(yawTurn > 0.0f ? width * 0.25f : width * 0.75f,
+                            pitchTurn > 0.0f ? height * 0.6f : height * 0.4f);
+    fingerAt_ = downPos_;
+    finger_.Press(downPos_);
+    down_ = true;
+    ++presses_;
+    return;
+  }
+  const engine::Vec2 wanted =
+      downPos_ + engine::Vec2(Wrap(aim.y - rotationOnDown_.y), -Wrap(aim.x - rotationOnDown_.x)) *
+                     pixelsPerDegree;
+  const engine::Vec2 reachable =
+      glm::clamp(wanted, engine::Vec2(1.0f), engine::Vec2(width, height) - 1.0f);
+  // No faster than a hand.
+  const float most = skill_.dragSpeed * height * seconds;
+  const engine::Vec2 toGo = reachable - fingerAt_;
+  const float length = glm::length(toGo);
+  fingerAt_ = length > most ? fingerAt_ + toGo * (most / length) : reachable;
+  // Out of room: lift at the edge and press again on the other side.
+  reanchor_ = fingerAt_ == reachable && reachable != wanted;
+  finger_.MoveTo(fingerAt_);
 }
 
 void Autopilot::Act() {
   // Only play itself takes touches; a drag begun before it would steer nothing.
   if (core_.GameStateMachine.CurrentState() != &core_.GS_STARTED || !core_.CurrentPlayer()) {
     Lift();
+    targetId_ = 0;
     return;
   }
-  AI* enemy = PickTarget();
-  if (!enemy) {
-    Lift();
-    return;
+  const engine::Clock& clock = runtime_.GetClock();
+  const double now = clock.FrameNow();
+  const float seconds =
+      static_cast<float>(clock.Delta() > 0.0 ? clock.Delta() : runtime_.Options().fixedFrameDelta);
+  view_.Look();
+
+  const AutopilotView::Sighting* target = targetId_ ? view_.Find(targetId_) : nullptr;
+  const AutopilotView::Sighting* better = Choose(now);
+  // A walking enemy that comes into view draws the eye from one standing still.
+  if (target && better && better->walking && !target->walking) target = nullptr;
+  if (!target) {
+    target = better;
+    if (!target) {
+      Lift();
+      targetId_ = 0;
+      return;
+    }
+    targetId_ = target->id;
+    chosenAt_ = now;
+    firingSince_ = -1.0;
+    Stray();
+    strayAt_ = now + skill_.steadiness;
   }
-  const Player& rig = *core_.CurrentPlayer();
-  const float width = static_cast<float>(engine::Screen::Width());
-  const float height = static_cast<float>(engine::Screen::Height());
-  if (reanchor_) {
-    reanchor_ = false;
-    Lift();
-    return;
+  // Still taking it in: the finger does what it did.
+  if (now - chosenAt_ < skill_.reaction) return;
+
+  if (now >= strayAt_) {
+    Stray();
+    strayAt_ = now + skill_.steadiness;
   }
-  // The turn from the aim at touch-down (or now, before a touch) onto the enemy.
-  const engine::Vec2 aim = AimAt(enemy->topBody->GetTransform().Position());
-  const float pixelsPerDegree = height / rig.inputsHandler->sensibility;
-  if (!down_) {
-    // Press on the side away from the turn, so the drag has the most room.
-    rotationOnDown_ = rig.GetTransform().Euler();
-    const float yawTurn = Wrap(aim.y - rotationOnDown_.y);
-    const float pitchTurn = Wrap(aim.x - rotationOnDown_.x);
-    downPos_ = engine::Vec2(yawTurn > 0.0f ? width * 0.1f : width * 0.9f,
-                            pitchTurn > 0.0f ? height * 0.7f : height * 0.3f);
-    finger_.Press(downPos_);
-    down_ = true;
-    ++presses_;
-    // A move in the same frame would become part of the touch-down itself.
-    return;
+  const engine::Vec2 aim = AimAt(target->point) + error_;
+  // Once the aim is on it, the beam should make it swell; if it does not, let it be.
+  const engine::Vec3 facing = core_.CurrentPlayer()->GetTransform().Euler();
+  const bool onTarget = down_ && std::abs(Wrap(aim.x - facing.x)) < skill_.aimError + 2.0f &&
+                        std::abs(Wrap(aim.y - facing.y)) < skill_.aimError + 2.0f;
+  if (!onTarget) {
+    firingSince_ = -1.0;
+  } else if (firingSince_ < 0.0) {
+    firingSince_ = now;
+    swellingAtFire_ = Swelling(*target);
+  } else if (now - firingSince_ > kNoSwellSeconds) {
+    if (Swelling(*target) <= swellingAtFire_) {
+      // The entry that ends first makes room.
+      auto first =
+          std::min_element(letBe_.begin(), letBe_.end(),
+                           [](const LetBe& a, const LetBe& b) { return a.until < b.until; });
+      *first = {targetId_, now + kLetBeSeconds};
+      targetId_ = 0;
+      firingSince_ = -1.0;
+      return;
+    }
+    firingSince_ = now;
+    swellingAtFire_ = Swelling(*target);
   }
-  const engine::Vec2 drag(Wrap(aim.y - rotationOnDown_.y) * pixelsPerDegree,
-                          -Wrap(aim.x - rotationOnDown_.x) * pixelsPerDegree);
-  const engine::Vec2 wanted = downPos_ + drag;
-  const engine::Vec2 to =
-      glm::clamp(wanted, engine::Vec2(1.0f), engine::Vec2(width, height) - 1.0f);
-  // Out of room: drag to the edge now, lift next frame and press again.
-  reanchor_ = to != wanted;
-  finger_.MoveTo(to);
+  Drag(aim, seconds);
 }
 
 }  // namespace app

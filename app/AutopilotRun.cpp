@@ -1,6 +1,7 @@
 #include "app/AutopilotRun.h"
 
 #include "app/MenuPresser.h"
+#include "app/StopSignals.h"
 
 #include <unistd.h>
 
@@ -25,12 +26,6 @@
 #include "game/progress/ScoreController.h"
 
 namespace app {
-namespace {
-
-// Ten minutes of play: far more than any level needs.
-constexpr std::int64_t kLevelFrames = 36000;
-
-}  // namespace
 
 std::string LevelResult::Line() const {
   return fmt::format("level {}: {} sections, {}, score {}, coins {}, {:.1f} s, {} frames",
@@ -69,7 +64,7 @@ LevelResult PlayLevel(engine::Runtime& runtime, AppController& app, Autopilot* p
   const engine::Clock& clock = runtime.GetClock();
   const double startTime = clock.FrameNow();
   const std::int64_t startFrame = clock.Frame();
-  while (!ended && clock.Frame() - startFrame < maxFrames) {
+  while (!ended && clock.Frame() - startFrame < maxFrames && !StopSignals::Requested()) {
     if (pilot) pilot->Act();
     runtime.Frame();
   }
@@ -109,15 +104,16 @@ int PlayAutopilot(const LaunchOptions& options) {
     } else {
       engine::Runtime& runtime = session.GetRuntime();
       AppController& app = session.App();
-      Autopilot pilot(runtime, session.Core());
+      Autopilot pilot(runtime, session.Core(), AutopilotSkillNamed(options.skill),
+                      options.seed.value_or(0));
       runtime.Frame();  // the app controller starts and warms up the saved level
-      const std::int64_t budget = options.frames > 0 ? options.frames : kLevelFrames;
+      const std::int64_t budget = options.frames > 0 ? options.frames : kAutopilotLevelFrames;
       int wins = 0;
       std::int64_t score = 0;
       int coins = 0;
       double seconds = 0.0;
       std::int64_t frames = 0;
-      for (int played = 0; played < options.levels; ++played) {
+      for (int played = 0; played < options.levels && !StopSignals::Requested(); ++played) {
         const LevelResult result = PlayLevel(runtime, app, &pilot, budget);
         fmt::print("{}\n", result.Line());
         std::fflush(stdout);
@@ -127,8 +123,9 @@ int PlayAutopilot(const LaunchOptions& options) {
         seconds += result.seconds;
         frames += result.frames;
       }
-      fmt::print("autopilot: {} of {} levels won, score {}, coins {}, {:.1f} s, {} frames\n", wins,
-                 options.levels, score, coins, seconds, frames);
+      fmt::print(
+          "autopilot: {} of {} levels won at {} skill, score {}, coins {}, {:.1f} s, {} frames\n",
+          wins, options.levels, pilot.Skill().name, score, coins, seconds, frames);
     }
   }
   if (!ownData.empty()) {

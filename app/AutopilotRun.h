@@ -15,6 +15,10 @@ namespace app {
 
 class Autopilot;
 
+/// Frames the autopilot gives a level unless told otherwise: ten minutes of play, far more
+/// than any level needs.
+inline constexpr std::int64_t kAutopilotLevelFrames = 36000;
+
 /// How one level went.
 struct LevelResult {
   std::int64_t index = 0;  ///< 0-based level index

@@ -16,9 +16,10 @@ std::filesystem::path GameSession::AssetsRoot(const LaunchOptions& options) {
                                    : std::filesystem::path(options.assetsDir);
 }
 
-bool GameSession::Load(const LaunchOptions& options, engine::RuntimeOptions runtimeOptions) {
+bool GameSession::Load(const LaunchOptions& options, engine::RuntimeOptions runtimeOptions,
+                       bool checked) {
   const std::filesystem::path root = AssetsRoot(options);
-  const auto problems = engine::ValidateAssets(root);
+  const auto problems = checked ? std::vector<engine::Problem>() : engine::ValidateAssets(root);
   if (!problems.empty()) {
     error_ = engine::FormatProblems(problems);
     return false;

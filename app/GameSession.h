@@ -19,9 +19,10 @@ class GameSession {
   /// The content folder the options name, or the default one.
   static std::filesystem::path AssetsRoot(const LaunchOptions& options);
 
-  /// Checks the content, loads the game scene and applies the project settings. Returns false
-  /// with the problems in Error() when the content is bad.
-  bool Load(const LaunchOptions& options, engine::RuntimeOptions runtimeOptions = {});
+  /// Checks the content (unless `checked`: the caller has), loads the game scene and applies
+  /// the project settings. Returns false with the problems in Error() when the content is bad.
+  bool Load(const LaunchOptions& options, engine::RuntimeOptions runtimeOptions = {},
+            bool checked = false);
 
   /// Problems met while loading, one "file: /pointer: what" per line.
   const std::string& Error() const { return error_; }

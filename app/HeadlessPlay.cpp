@@ -8,6 +8,7 @@
 
 #include "app/GameSession.h"
 #include "app/LevelRunner.h"
+#include "app/StopSignals.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
@@ -97,7 +98,10 @@ int PlayHeadless(const LaunchOptions& options) {
   const LevelOutcome outcome = runner.PlayOne(budget);
 
   for (const std::string& line : events.Lines()) fmt::print("  {}\n", line);
-  const char* result = outcome.won ? "won" : outcome.lost ? "lost" : "still playing";
+  const char* result = outcome.won                ? "won"
+                       : outcome.lost             ? "lost"
+                       : StopSignals::Requested() ? "stopped"
+                                                  : "still playing";
   fmt::print("level {} {} after {} frames ({:.1f} s): {} of {} sections passed, {} enemies left\n",
              LevelNumber(outcome.levelIndex), result, outcome.frames,
              static_cast<double>(outcome.frames) * runtime.Options().fixedFrameDelta,

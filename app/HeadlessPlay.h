@@ -10,7 +10,8 @@ namespace app {
 const char* GameStateName(CoreController& core);
 
 /// Plays the game without a window: warms up a level, starts it, runs frames until the level is
-/// won or lost or the frame budget is spent, and prints what happened. Returns the exit code.
+/// won or lost, the frame budget is spent or a stop signal came (StopSignals), and prints what
+/// happened. Returns the exit code.
 int PlayHeadless(const LaunchOptions& options);
 
 }  // namespace app

@@ -2,8 +2,11 @@
 
 #include "app/GameSession.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/App.h"
 #include "game/enemies/AI.h"
 #include "game/flow/CoreController.h"
 #include "game/level/Section.h"
@@ -59,16 +63,35 @@ void Print(CoreController& core, const LaunchOptions& options) {
 }  // namespace
 
 int PrintLevel(const LaunchOptions& options) {
-  GameSession session;
-  if (!session.Load(options)) return Fail(session.Error());
-  CoreController& core = session.Core();
-  try {
-    core.Warmup(options.levelIndex);
-  } catch (const std::exception& e) {
-    return Fail(fmt::format("level {} could not be built: {}\n", options.levelIndex, e.what()));
+  // Loading the game scene reads the saved data, which a look at the content leaves alone: a
+  // folder of its own unless told where the data is.
+  std::filesystem::path ownData;
+  if (options.dataDir.empty()) {
+    ownData = std::filesystem::temp_directory_path() /
+              fmt::format("puffball-level-{}", static_cast<long>(::getpid()));
+    std::filesystem::remove_all(ownData);
+    engine::App::SetDataFolder(ownData);
   }
-  Print(core, options);
-  return 0;
+  int code = 0;
+  {
+    GameSession session;
+    if (!session.Load(options)) {
+      code = Fail(session.Error());
+    } else {
+      try {
+        session.Core().Warmup(options.levelIndex);
+        Print(session.Core(), options);
+      } catch (const std::exception& e) {
+        code = Fail(fmt::format("level {} could not be built: {}\n", options.levelIndex, e.what()));
+      }
+    }
+  }
+  if (!ownData.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(ownData, ignored);
+    engine::App::SetDataFolder({});
+  }
+  return code;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app/MenuPresser.h"
+#include "app/StopSignals.h"
 #include "engine/core/Runtime.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
@@ -30,7 +31,8 @@ LevelOutcome LevelRunner::PlayOne(int frameBudget) {
   if (!started) app_.Go();
   const std::int64_t startFrame = runtime_.GetClock().Frame();
   const int budget = frameBudget > 0 ? frameBudget : std::numeric_limits<int>::max();
-  runtime_.RunUntil([&outcome] { return outcome.won || outcome.lost; }, budget);
+  runtime_.RunUntil([&outcome] { return outcome.won || outcome.lost || StopSignals::Requested(); },
+                    budget);
   outcome.frames = runtime_.GetClock().Frame() - startFrame;
   outcome.sectionsPassed = core.CurrentSectionIndex();
   outcome.sectionCount = static_cast<int>(core.CurrentLevel().size());

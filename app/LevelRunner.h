@@ -30,8 +30,8 @@ class LevelRunner {
 
   /// Runs the first frame, in which the app controller starts and warms up the saved level.
   void Start();
-  /// Plays the warmed-up level for at most `frameBudget` frames (0: no limit) and returns to
-  /// the menu.
+  /// Plays the warmed-up level for at most `frameBudget` frames (0: no limit), or until a stop
+  /// signal (StopSignals), and returns to the menu.
   LevelOutcome PlayOne(int frameBudget);
 
  private:

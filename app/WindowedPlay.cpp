@@ -14,8 +14,8 @@
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
-#include "app/MenuPresser.h"
 #include "app/WindowEvents.h"
+#include "app/WindowedPilot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -27,7 +27,6 @@
 #include "engine/render/Inspector.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Fonts.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
@@ -130,21 +129,12 @@ int PlayWindowed(const LaunchOptions& options) {
   }
   // The app controller warms up the saved level in the first frame; the menus start it.
   std::unique_ptr<Autopilot> pilot;
-  if (options.autopilot) pilot = std::make_unique<Autopilot>(runtime, core);
-  MenuPresser menus(runtime);
-  int nextTapFrame = 0;
-  // The autopilot taps the screens' controls as a player would: one tap, then a moment for the
-  // screen to answer.
-  const auto tapMenus = [&menus, &nextTapFrame](int frame) {
-    if (frame < nextTapFrame) return;
-    for (const char* method : {"StartGame", "Continue", "Quit"}) {
-      if (engine::ui::Button* button = menus.Find(method)) {
-        menus.Tap(*button);
-        nextTapFrame = frame + 30;
-        return;
-      }
-    }
-  };
+  std::unique_ptr<WindowedPilot> hands;
+  if (options.autopilot) {
+    pilot = std::make_unique<Autopilot>(runtime, core, AutopilotSkillNamed(options.skill),
+                                        options.seed.value_or(0));
+    hands = std::make_unique<WindowedPilot>(runtime, session.App(), *pilot, options.levels);
+  }
   WindowEvents events(runtime, input, window.get(), &inspector);
   std::vector<std::uint8_t> pixels;
   const std::filesystem::path shots(options.screenshot);
@@ -157,10 +147,7 @@ int PlayWindowed(const LaunchOptions& options) {
     }
     const std::uint64_t frameStart = SDL_GetPerformanceCounter();
     inspector.BeforeFrame();
-    if (pilot) {
-      tapMenus(frames);
-      pilot->Act();
-    }
+    if (hands) hands->BeforeFrame(frames);
     runtime.Frame();
     inspector.AfterFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                          static_cast<double>(SDL_GetPerformanceFrequency()));
@@ -170,6 +157,7 @@ int PlayWindowed(const LaunchOptions& options) {
     renderer.Present(window->DrawableWidth(), window->DrawableHeight());
     window->Swap();
     if (options.frames > 0 && frames >= options.frames) break;
+    if (hands && hands->Done()) break;
     const int target = engine::App::TargetFrameRate();
     if (!windowOptions.vsync || target <= 0) continue;
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
@@ -178,6 +166,8 @@ int PlayWindowed(const LaunchOptions& options) {
     if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
   }
   if (!options.screenshot.empty() && !series) Shoot(renderer, shots, pixels);
+  if (hands && hands->Done())
+    fmt::print("autopilot: {} of {} levels won\n", hands->LevelsWon(), hands->LevelsEnded());
 
   runtime.SendAppQuit();
   engine::Preferences::Shared().Save();

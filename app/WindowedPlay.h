@@ -7,8 +7,9 @@
 namespace app {
 
 /// Plays the game in a window: warms up a level and starts it, then runs frames on the real
-/// clock until the window closes, the game quits or `--frames` are done, writing screenshots as
-/// asked. Returns the exit code: 1 without a display or OpenGL 3.3, 2 for bad content.
+/// clock until the window closes, the game quits, `--frames` are done or, with `--autopilot`,
+/// `--levels` levels have been played, writing screenshots as asked. Returns the exit code: 1
+/// without a display or OpenGL 3.3, 2 for bad content.
 int PlayWindowed(const LaunchOptions& options);
 
 /// Lets the inspector show allocations per frame: `count` returns the process's heap

@@ -1,11 +1,12 @@
 // One frame of drawing, under a (virtual) display: 100 characters of 7 rounded parts with
 // their inflation weights, a ground of 200 tiles, 10 particle systems and a 300-rect UI with
-// a few texts. Reports "us_per_frame_cpu", the drawing thread's CPU time to build and submit
-// a frame (each frame is finished outside the measurement, so the rasteriser's threads do not
-// count; on software GL the driver's vertex work on this thread still does), of which
-// "us_per_frame_prepare" is the engine's own gathering, sorting and buffer filling;
-// "us_per_frame_wall" with the waits; "draw_calls" (target at most 60: identical meshes are
-// instanced) and "allocs_per_frame" over the whole frame (target 0).
+// a few texts, a beam of two glowing bands, and characters fading near the eye. Reports
+// "us_per_frame_cpu", the drawing thread's CPU time to build and submit a frame (each frame is
+// finished outside the measurement, so the rasteriser's threads do not count; on software GL the
+// driver's vertex work on this thread still does), of which "us_per_frame_prepare" is the engine's
+// own gathering, sorting and buffer filling; "us_per_frame_wall" with the waits; "draw_calls"
+// (target at most 60: identical meshes are instanced) and "allocs_per_frame" over the whole frame
+// (target 0).
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +26,9 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineView.h"
 #include "engine/render/MeshView.h"
+#include "engine/render/NearFade.h"
 #include "engine/render/ParticleLook.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -156,6 +159,13 @@ void BM_RenderFrame(benchmark::State& state) {
   cameraObject->GetTransform().SetPosition(Vec3(0, 3, -6));
   cameraObject->GetTransform().LookAt(Vec3(0, 0, 12));
   cameraObject->Add<engine::Camera>();
+  cameraObject->Add<engine::NearFade>()->layers = {"Default"};
+  for (const bool additive : {false, true}) {
+    auto* band = engine::SceneObject::Create("Beam")->Add<engine::LineView>();
+    band->additive = additive;
+    band->width = additive ? 0.03f : 0.08f;
+    band->SetPoints(Vec3(0.3f, 2.6f, -5.4f), Vec3(0, 1.3f, 8));
+  }
   engine::SceneObject::Create("Sun")->Add<engine::Light>()->GetTransform().SetEuler(
       Vec3(50, -30, 0));
   for (int i = 0; i < kCharacters; ++i) AddCharacter(i);

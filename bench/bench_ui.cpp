@@ -1,13 +1,24 @@
 // One UI frame of a screen-sized canvas: 300 rects (60 texts, 4 of them counters whose text
 // changes every frame, the rest images: panels with groups, nine-sliced buttons, icons, a
 // radial fill) through layout, hit testing and the mesh build. Reports ns_per_frame,
-// allocs_per_frame (0 once warm) and text_layouts_per_frame (only the 4 counters).
+// allocs_per_frame (0 once warm) and text_layouts_per_frame (only the 4 counters), and the
+// glyph atlas those texts need: atlas_bytes_headless (texels held with no renderer, 0) and
+// atlas_bytes once drawn as a window's renderer draws it.
+//
+// The glyph atlas of the game's texts: every character of every locale in both faces, drawn.
+// Reports atlas_bytes, atlas_glyphs and us_per_glyph (the time to draw one glyph's distances,
+// what a window pays the first time a character shows).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "bench/AllocCounter.h"
 #include "engine/core/Runtime.h"
@@ -15,11 +26,14 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Canvases.h"
+#include "engine/ui/Fonts.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Group.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/Utf8.h"
 
 namespace {
 
@@ -123,7 +137,55 @@ static void BM_UiFrame(benchmark::State& state) {
       static_cast<double>(engine::ui::TextLayout::BuildCount() - layoutsBefore) / n;
   state.counters["rects"] = rects;
   state.counters["texts"] = texts;
+  engine::ui::GlyphAtlas& atlas = engine::ui::Fonts::Get().Atlas();
+  state.counters["atlas_bytes_headless"] = static_cast<double>(atlas.Bytes());
+  atlas.Rasterize();  // what a window's renderer does before it draws
+  state.counters["atlas_bytes"] = static_cast<double>(atlas.Bytes());
 }
 BENCHMARK(BM_UiFrame)->Iterations(3000);
+
+namespace {
+
+// Every character of the game's locale files.
+std::set<char32_t> LocaleCharacters() {
+  std::set<char32_t> found;
+  const auto walk = [&](const auto& self, const nlohmann::json& node) -> void {
+    if (node.is_string()) {
+      const std::string& text = node.get_ref<const std::string&>();
+      for (std::size_t i = 0; i < text.size();) found.insert(engine::ui::DecodeUtf8(text, i));
+    }
+    if (node.is_structured())
+      for (const auto& child : node) self(self, child);
+  };
+  for (const auto& entry : std::filesystem::directory_iterator(PUFFBALL_SOURCE_ASSETS "/locales")) {
+    std::ifstream in(entry.path());
+    walk(walk, nlohmann::json::parse(in, nullptr, false));
+  }
+  for (char32_t c = U' '; c < 0x7F; ++c) found.insert(c);  // numbers and typed text
+  return found;
+}
+
+}  // namespace
+
+static void BM_GameGlyphAtlas(benchmark::State& state) {
+  const std::set<char32_t> characters = LocaleCharacters();
+  const engine::ui::Fonts& fonts = engine::ui::Fonts::Get();
+  double bytes = 0, glyphs = 0, microseconds = 0;
+  for (auto _ : state) {
+    engine::ui::GlyphAtlas atlas;
+    for (const engine::ui::Font* face : {&fonts.Regular(), &fonts.BoldFace()})
+      for (char32_t c : characters) atlas.Place(face->GetGlyph(c));
+    const auto start = std::chrono::steady_clock::now();
+    atlas.Rasterize();
+    microseconds +=
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    bytes = static_cast<double>(atlas.Bytes());
+    glyphs = atlas.Count();
+  }
+  state.counters["atlas_bytes"] = bytes;
+  state.counters["atlas_glyphs"] = glyphs;
+  state.counters["us_per_glyph"] = microseconds / static_cast<double>(state.iterations()) / glyphs;
+}
+BENCHMARK(BM_GameGlyphAtlas)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,73 +1,94 @@
 #!/usr/bin/env python3
-"""Writes the section templates of assets/templates/sections from the table below.
+"""Writes the section templates of assets/templates/sections from the table below, after
+checking that each one warns the player of every enemy in it.
 
-Enemies walk on the level they stand on, so every section keeps its heights within a metre of
-its start and each marker at the height of the path beside it. Each section is laid out in its
-own space: the rig enters at the first waypoint (the origin),
-walks the waypoints in order and leaves along the last waypoint's facing, which is where the
-next section is attached. Enemy markers stand a few metres off the path, facing back along it.
+The camera looks straight down the track, so a section runs along +z: the rig enters at its
+first waypoint (the origin), walks the waypoints in order and leaves facing +z, where the next
+section is attached. A path may swerve sideways and climb or dip, but never turns away from the
+view. Enemies walk straight at the rig, so one that starts inside the view stays on the same
+bearing while the rig holds still; the rig holds still while a living enemy is nearer than its
+next waypoint or near that waypoint, so each enemy is placed by the waypoint the rig waits at
+for it (its "hold"): `ahead` metres from that waypoint, `bearing` degrees to the right of the
+view's axis.
+
+The warning time of an enemy is how long it is wholly on screen during its walk before it can
+reach the rig's kill volume when nobody fires. Before writing anything this tool plays each
+section coarsely, the way the game does: entered through the section transition (the initial
+section starts its level instead), once with all its enemies and once for each enemy alone
+(what a player who shoots the others at once meets), at every screen shape in SCREENS. It reads
+the walk speeds and the rig's tuning from assets/tuning/Core.asset.json, the camera from
+assets/scenes/Game.scene.json, the enemy's body from assets/templates/Enemy.template.json and
+the kill volume from assets/templates/Player.template.json, and refuses to write a section whose
+estimate falls short of WARNING + MARGIN, naming the section and the enemy. The game itself is
+measured by tests/game/level/ThreatsInViewTest.cpp.
 
 Each leg between waypoints gets a ground slab with low kerbs along its edges and a crate beyond
 them: static colliders on the default layer, so the beam is stopped by them. Some sections hold
 free inflatable barrels that float off when inflated enough.
 
-Run from the repository root: tools/make_sections.py
+Run from the repository root: tools/make_sections.py (--table prints every warning time).
 """
 
 import json
 import math
 import pathlib
 import re
+import sys
+from dataclasses import dataclass, field
 
-# name: difficulty, addDistance, waitForNextWaypointExplicit,
-#       waypoints [(x, y, z, yaw, safe-zone radius or None)], enemies [(x, y, z)]
+ASSETS = pathlib.Path("assets")
+WARNING = 2.5  # seconds every enemy must be wholly on screen before it can reach the rig
+MARGIN = 0.5   # seconds the coarse estimate keeps in hand over the game's own measure
+# Screen shapes (width, height) the game is played at: 9:16 to 9:21 phones and a 3:4 tablet.
+SCREENS = [(9, 16), (9, 19.5), (9, 20), (9, 21), (3, 4)]
+
+
+@dataclass
+class Enemy:
+    hold: int          # index of the waypoint the rig waits at while this enemy lives
+    ahead: float       # metres from that waypoint
+    bearing: float = 0.0  # degrees right of the view's axis, seen from that waypoint
+
+
+@dataclass
+class Section:
+    difficulty: int
+    path: list            # waypoints (x, y, z), the first at the origin
+    enemies: list
+    add_distance: float = 0.0
+    explicit: bool = False  # the rig waits at every waypoint until told to go on
+    objects: list = field(default_factory=list)  # free inflatable barrels (x, y, z)
+    radii: dict = field(default_factory=dict)    # waypoint index: its own safe-zone radius
+
+
 SECTIONS = {
-    "SectionStart": (0, 0.0, False,
-                     [(0, 0, 0, 0, None), (0, 0, 4, 0, None), (0, 0, 8, 0, None)],
-                     [(2.5, 0, 9)]),
-    "SectionFinish": (0, 0.0, False,
-                      [(0, 0, 0, 0, None), (0, 0, 5, 0, None), (0, 0, 10, 0, None)],
-                      [(-2.5, 0, 7), (2.5, 0, 11)]),
-    "S1_Corridor": (1, 0.0, False,
-                    [(0, 0, 0, 0, None), (0, 0, 5, 0, None), (0, 0, 10, 0, None)],
-                    [(2.5, 0, 6), (-2.5, 0, 9)]),
-    "S1_Stairs": (1, 1.0, False,
-                  [(0, 0, 0, 0, None), (0, 0.4, 4, 0, None), (0, 0.8, 8, 0, None),
-                   (0, 0.8, 12, 0, None)],
-                  [(-3, 0.4, 5), (3, 0.8, 9), (2, 0.8, 13)]),
-    "S1_TurnRight": (1, 0.0, False,
-                     [(0, 0, 0, 0, None), (0, 0, 5, 0, None), (3, 0, 8, 45, None),
-                      (7, 0, 8, 90, None)],
-                     [(3, 0, 11), (6, 0, 5), (-2, 0, 6)]),
-    "S2_TurnLeft": (2, 0.5, False,
-                    [(0, 0, 0, 0, None), (0, 0, 4, 0, None), (-3, 0, 7, 315, None),
-                     (-7, 0, 7, 270, None)],
-                    [(-4, 0, 10), (-6, 0, 4), (2, 0, 5)]),
-    "S2_Dip": (2, 0.0, False,
-               [(0, 0, 0, 0, None), (0, -0.5, 4, 0, None), (0, -1, 8, 0, None),
-                (0, -1, 12, 0, None), (0, -0.4, 16, 0, None)],
-               [(-3, -1, 9), (3, -1, 11), (2.5, -0.5, 5), (-2.5, -0.4, 17)]),
-    "S2_Plaza": (2, 0.0, True,
-                 [(0, 0, 0, 0, None), (0, 0, 5, 0, None), (4, 0, 9, 45, None),
-                  (0, 0, 13, 0, None)],
-                 [(-3, 0, 7), (3, 0, 5), (7, 0, 11), (-3, 0, 14)]),
-    "S3_Ramp": (3, 1.5, False,
-                [(0, 0, 0, 0, None), (0, 0.4, 4, 0, None), (2, 0.8, 8, 30, None),
-                 (6, 1, 10, 90, None)],
-                [(-2, 0.4, 6), (4, 0.8, 6), (6, 1, 13), (9, 1, 8)]),
-    "S3_Gauntlet": (3, 0.0, False,
-                    [(0, 0, 0, 0, None), (0, 0, 4, 0, 3.0), (0, 0, 8, 0, None),
-                     (0, 0, 12, 0, 2.5)],
-                    [(2.5, 0, 3), (-2.5, 0, 5), (3, 0, 8), (-3, 0, 10), (2, 0, 13)]),
-}
-
-
-# Free inflatable objects (x, y, z) by section.
-OBJECTS = {
-    "SectionStart": [(-3, 0, 6)],
-    "S1_Corridor": [(3.2, 0, 2.5)],
-    "S2_Plaza": [(-3.2, 0, 11), (5, 0, 6)],
-    "SectionFinish": [(3.2, 0, 4)],
+    # Every level starts here: one enemy straight ahead, far enough to take in the game.
+    "SectionStart": Section(0, [(0, 0, 0), (0, 0, 10.5), (0, 0, 14)],
+                            [Enemy(0, 13)], objects=[(-3, 0, 6)]),
+    "SectionFinish": Section(0, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 14)],
+                             [Enemy(1, 7.5, -4), Enemy(2, 7, 4)], objects=[(3.2, 0, 4)]),
+    "S1_Corridor": Section(1, [(0, 0, 0), (0, 0, 6), (0, 0, 11), (0, 0, 15)],
+                           [Enemy(1, 7.5), Enemy(2, 7, 3)], objects=[(3.2, 0, 2.5)]),
+    "S1_Stairs": Section(1, [(0, 0, 0), (0, 0.4, 5), (0, 0.8, 10), (0, 0.8, 14)],
+                         [Enemy(1, 7.5, -3), Enemy(1, 9.5, 3)], add_distance=1.0),
+    "S1_TurnRight": Section(1, [(0, 0, 0), (0, 0, 5), (1.5, 0, 9), (1.5, 0, 14)],
+                            [Enemy(1, 7.5, 6), Enemy(2, 7, -3)]),
+    "S2_TurnLeft": Section(2, [(0, 0, 0), (0, 0, 5), (-1.5, 0, 9), (-1.5, 0, 14)],
+                           [Enemy(1, 7.5, -6), Enemy(2, 7.5, 4), Enemy(2, 9, -1)],
+                           add_distance=0.5),
+    "S2_Dip": Section(2, [(0, 0, 0), (0, -0.5, 5), (0, -1, 10), (0, -1, 14), (0, -0.4, 18)],
+                      [Enemy(1, 7.5, -4), Enemy(2, 7, 4), Enemy(2, 9, 0)]),
+    # The rig waits at the plaza's edge until every enemy is down.
+    "S2_Plaza": Section(2, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 14)],
+                        [Enemy(0, 8, -6), Enemy(0, 10, 6), Enemy(0, 12.5, 0), Enemy(0, 14.5, -3)],
+                        explicit=True, objects=[(-3.2, 0, 11), (3.5, 0, 6)]),
+    "S3_Ramp": Section(3, [(0, 0, 0), (0, 0.4, 5), (1, 0.8, 9), (1, 1, 14)],
+                       [Enemy(1, 7, -5), Enemy(1, 9, 5), Enemy(2, 8, -2), Enemy(2, 10, 4)],
+                       add_distance=1.5),
+    "S3_Gauntlet": Section(3, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 15), (0, 0, 19)],
+                           [Enemy(1, 7, 5), Enemy(1, 8.5, -5), Enemy(2, 7, 0),
+                            Enemy(2, 9, -5), Enemy(3, 7, 4)],
+                           radii={2: 3.0}),
 }
 
 GROUND = [0.74, 0.88, 0.7, 1]
@@ -76,31 +97,228 @@ CRATE = [0.96, 0.74, 0.5, 1]
 BARREL = [0.68, 0.8, 1.0, 1]
 HALF_WIDTH = 4.0
 # Primitive kinds of the engine's procedural meshes.
-BOX, ROUNDED_BOX, SPHERE = 0, 1, 2
+BOX, ROUNDED_BOX, SPHERE, CAPSULE = 0, 1, 2, 3
 
+
+# ---- Placing the enemies ----------------------------------------------------------------------
+
+def path_height(path, z):
+    """Height of the path at depth z: between the waypoints around it, else the nearer end."""
+    if z <= path[0][2]:
+        return path[0][1]
+    for (x0, y0, z0), (x1, y1, z1) in zip(path, path[1:]):
+        if z0 <= z <= z1 and z1 > z0:
+            return y0 + (y1 - y0) * (z - z0) / (z1 - z0)
+    return path[-1][1]
+
+
+def enemy_position(section, enemy):
+    x, _, z = section.path[enemy.hold]
+    b = math.radians(enemy.bearing)
+    ex, ez = x + enemy.ahead * math.sin(b), z + enemy.ahead * math.cos(b)
+    return (round(ex, 2), path_height(section.path, ez), round(ez, 2))
+
+
+# ---- The coarse play of a section -------------------------------------------------------------
+
+def load_json(relative):
+    return json.loads((ASSETS / relative).read_text())
+
+
+def find(node, name):
+    if node.get("name") == name:
+        return node
+    for child in node.get("children", []):
+        hit = find(child, name)
+        if hit:
+            return hit
+    return None
+
+
+class World:
+    """What the coarse play needs from the game's own content."""
+
+    def __init__(self):
+        core = load_json("tuning/Core.asset.json")
+        target, player = core["targetDef"], core["player"]
+        self.walk = target["walkSpeed"]
+        self.reach = target["maxTargetDistance"]
+        self.rig_speed = player["playerMoveSpeed"]
+        self.near_zone = player["playerNearZoneRadius"]
+        self.hop, self.hop_first = player["playerNormalJumpYMax"], player["playerTransJumpYMax"]
+        self.delta = core["sectionDelta"]
+        self.transition = core.get("sectionTransitionDuration", 1.0)
+
+        scene = load_json("scenes/Game.scene.json")
+        camera = next(n for o in scene["objects"] if (n := find(o, "Camera")))
+        fields = next(c for c in camera["components"] if c["type"] == "Camera")
+        self.eye = camera["transform"]["position"][1]
+        self.fov = fields.get("fieldOfView", 60.0)
+        self.min_across = fields.get("minHorizontalFieldOfView", 0.0)
+
+        # The body as boxes around its parts (x, y, z half sizes at their centres).
+        self.parts = []
+        for part in load_json("templates/Enemy.template.json")["children"]:
+            mesh = next((c for c in part["components"] if c["type"] == "SkinnedMesh"), None)
+            if not mesh:
+                continue
+            cx, cy, cz = part["transform"]["position"]
+            p = mesh["primitive"]
+            r = p["radius"]
+            half_height = p["height"] / 2 if p["kind"] == CAPSULE else r
+            self.parts.append(((cx, cy, cz), (r, half_height, r)))
+        # The body's reach towards the rig (its trunk, the thickest part on its axis), the
+        # ends of the trunk's core, and its widest half width.
+        (_, trunk_y, _), (trunk_r, trunk_h, _) = max(
+            ((c, h) for c, h in self.parts if c[0] == 0), key=lambda part: part[1][0])
+        self.front = trunk_r
+        self.trunk = (trunk_y - (trunk_h - trunk_r), trunk_y + (trunk_h - trunk_r))
+        self.side = max(abs(c[0]) + h[0] for c, h in self.parts)
+
+        rig = load_json("templates/Player.template.json")
+        zone = find(rig, "KillZone")
+        sphere = next(c for c in zone["components"] if c["type"] == "SphereCollider")
+        self.kill_height = zone["transform"]["position"][1]
+        self.kill = sphere["radius"]
+
+    def view(self, aspect):
+        """Tangents of the half view up-down and across at a screen shape."""
+        vertical = self.fov
+        if self.min_across > 0:
+            keep = 2 * math.degrees(math.atan(math.tan(math.radians(self.min_across / 2)) / aspect))
+            vertical = max(vertical, keep)
+        up = math.tan(math.radians(vertical / 2))
+        return up, up * aspect
+
+
+def hop_curve(r):
+    """The rig's hop profile over a leg, 0 to 1 and back (the tuning's curve)."""
+    t = 2 * r if r < 0.5 else 2 * (1 - r)
+    return 2 * t - t * t
+
+
+def on_screen(world, enemy, eye, up, across):
+    """Whether every part of an enemy standing at `enemy`, facing the eye, is in view."""
+    dx, dz = eye[0] - enemy[0], eye[2] - enemy[2]
+    n = math.hypot(dx, dz) or 1.0
+    fx, fz = dx / n, dz / n
+    for (cx, cy, cz), (hx, hy, hz) in world.parts:
+        for sx in (-1, 1):
+            for sy in (-1, 1):
+                for sz in (-1, 1):
+                    lx, ly, lz = cx + sx * hx, cy + sy * hy, cz + sz * hz
+                    # Local +z faces the eye, +x is its right.
+                    wx = enemy[0] + fz * lx + fx * lz
+                    wz = enemy[2] - fx * lx + fz * lz
+                    rx, ry, rz = wx - eye[0], enemy[1] + ly - eye[1], wz - eye[2]
+                    if rz < 0.1 or abs(rx) > rz * across or abs(ry) > rz * up:
+                        return False
+    return True
+
+
+def play(world, section, first, keep, step=1 / 50, longest=60.0):
+    """Plays `section` with nobody firing: the enemies in `keep`, the rest gone. Returns, per
+    enemy kept, (seconds to reach the rig or None, seconds on screen per screen shape)."""
+    path = section.path
+    spots = [enemy_position(section, e) for e in section.enemies]
+    views = [world.view(w / h) for w, h in SCREENS]
+    rig, target = list(path[0]), 1
+    if not first:
+        # The rig comes from the previous section's end and walks on through the transition
+        # while this section's enemies still stand.
+        rig, target = [path[0][0], path[0][1], -(world.delta + section.add_distance)], 0
+    leg_start = list(rig)
+    state = {i: [None, [0.0] * len(SCREENS)] for i in keep}
+    enemies = {i: list(spots[i]) for i in keep}
+    t = -(world.transition if not first else 0.0)
+    waiting = False
+
+    def leg_ratio():
+        total = math.dist(leg_start, path[target])
+        return 1 - math.dist(rig, path[target]) / total if total > 0 else 1
+
+    while t < longest:
+        playing = t >= 0
+        alive = [i for i in keep if state[i][0] is None]
+        if playing and not alive:
+            break
+        if playing:
+            for i in alive:
+                e = enemies[i]
+                d = [rig[k] - e[k] for k in range(3)]
+                length = math.sqrt(sum(v * v for v in d))
+                if 1e-6 < length < world.reach:
+                    e[0] += d[0] / length * world.walk * step
+                    e[2] += d[2] / length * world.walk * step
+        if target < len(path) and not (section.explicit and waiting):
+            goal = path[target]
+            distance = math.dist(rig, goal)
+            zone = section.radii.get(target, world.near_zone)
+            blocked = playing and any(
+                math.hypot(enemies[i][0] - rig[0], enemies[i][2] - rig[2]) - world.front < distance
+                or math.hypot(enemies[i][0] - goal[0], enemies[i][2] - goal[2]) - world.side < zone
+                for i in alive)
+            if not blocked:
+                move = min(world.rig_speed * step, distance)
+                rig = [rig[k] + (goal[k] - rig[k]) / distance * move if distance > 0 else goal[k]
+                       for k in range(3)]
+                if math.dist(rig, goal) < 0.1:
+                    # Told nothing, the rig waits at the first waypoint it reaches.
+                    waiting = section.explicit
+                    target += 0 if waiting else 1
+                    leg_start = list(rig)
+        hop = 0.0
+        if target < len(path):
+            hop = (world.hop_first if target == 0 else world.hop) * hop_curve(leg_ratio())
+        if playing:
+            eye = (rig[0], rig[1] + world.eye + hop, rig[2])
+            for i in alive:
+                e = enemies[i]
+                for s, (up, across) in enumerate(views):
+                    if on_screen(world, e, eye, up, across):
+                        state[i][1][s] += step
+                reach = world.kill + world.front
+                centre = rig[1] + world.kill_height
+                lift = max(0.0, e[1] + world.trunk[0] - centre, centre - e[1] - world.trunk[1])
+                if math.hypot(e[0] - rig[0], e[2] - rig[2]) ** 2 + lift ** 2 < reach ** 2:
+                    state[i][0] = t
+        t += step
+    return state
+
+
+def warnings(world, name, section):
+    """Every enemy's least warning time over the screen shapes, alone and with the others."""
+    first = name == "SectionStart"
+    everyone = list(range(len(section.enemies)))
+    rows = []
+    for scenario, keep in [("with the others", everyone)] + [("alone", [i]) for i in everyone]:
+        for i, (reached, seen) in play(world, section, first, keep).items():
+            if reached is not None:
+                rows.append((i, scenario, reached, min(seen)))
+    return rows
+
+
+# ---- Writing the templates --------------------------------------------------------------------
 
 def num(v):
     return int(v) if float(v).is_integer() else v
 
 
-def waypoint(i, x, y, z, yaw, radius):
-    node = {"id": 10 + i, "name": f"W{i}",
-            "transform": {"position": [num(x), num(y), num(z)]}}
-    if yaw:
-        node["transform"]["rotation"] = [0, num(yaw), 0]
+def r3(v):
+    return [num(round(x, 4)) for x in v]
+
+
+def waypoint(i, position, radius):
+    node = {"id": 10 + i, "name": f"W{i}", "transform": {"position": r3(position)}}
     if radius is not None:
         node["components"] = [{"type": "WaypointSafeZoneRadiusOverride", "radius": num(radius)}]
     return node
 
 
-def marker(i, x, y, z):
+def marker(i, position):
     return {"name": f"Spawn{i}",
-            "transform": {"position": [num(x), num(y), num(z)], "rotation": [0, 180, 0]},
+            "transform": {"position": r3(position), "rotation": [0, 180, 0]},
             "components": [{"type": "EnemySpawn"}]}
-
-
-def r3(v):
-    return [num(round(x, 4)) for x in v]
 
 
 def block(name, position, rotation, size, colour, rounded=False):
@@ -115,16 +333,16 @@ def block(name, position, rotation, size, colour, rounded=False):
             ]}
 
 
-def legs(waypoints):
+def legs(path):
     """Ground, kerbs and a crate for each leg between consecutive waypoints."""
     nodes = []
-    for i in range(len(waypoints) - 1):
-        (x0, y0, z0), (x1, y1, z1) = waypoints[i][:3], waypoints[i + 1][:3]
+    for i in range(len(path) - 1):
+        (x0, y0, z0), (x1, y1, z1) = path[i], path[i + 1]
         dx, dy, dz = x1 - x0, y1 - y0, z1 - z0
         flat = math.hypot(dx, dz)
         yaw = math.degrees(math.atan2(dx, dz)) % 360
         pitch = -math.degrees(math.atan2(dy, flat))
-        length = math.hypot(flat, dy) + 3.0  # overlaps its neighbours at the turns
+        length = math.hypot(flat, dy) + 3.0  # overlaps its neighbours at the bends
         mid = ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2)
         right = (math.cos(math.radians(yaw)), 0, -math.sin(math.radians(yaw)))
         rotation = (pitch, yaw, 0)
@@ -163,26 +381,24 @@ def barrel(i, x, y, z):
             ]}
 
 
-def section(name, row):
-    difficulty, add, explicit, waypoints, enemies = row
-    fields = {"type": "Section", "difficulty": difficulty}
-    if add:
-        fields["addDistance"] = num(add)
-    if explicit:
+def template(name, section):
+    fields = {"type": "Section", "difficulty": section.difficulty}
+    if section.add_distance:
+        fields["addDistance"] = num(section.add_distance)
+    if section.explicit:
         fields["waitForNextWaypointExplicit"] = True
-    fields["playerWaypoints"] = [{"ref": 10 + i} for i in range(len(waypoints))]
-    return {
-        "name": name,
-        "components": [fields],
-        "children": [
-            {"name": "Waypoints",
-             "children": [waypoint(i, *w) for i, w in enumerate(waypoints)]},
-            {"name": "Enemies", "children": [marker(i, *e) for i, e in enumerate(enemies)]},
-            {"name": "Geometry", "children": legs(waypoints)},
-        ] + ([{"name": "Objects",
-               "children": [barrel(i, *o) for i, o in enumerate(OBJECTS[name])]}]
-             if name in OBJECTS else []),
-    }
+    fields["playerWaypoints"] = [{"ref": 10 + i} for i in range(len(section.path))]
+    spots = [enemy_position(section, e) for e in section.enemies]
+    children = [
+        {"name": "Waypoints",
+         "children": [waypoint(i, w, section.radii.get(i)) for i, w in enumerate(section.path)]},
+        {"name": "Enemies", "children": [marker(i, p) for i, p in enumerate(spots)]},
+        {"name": "Geometry", "children": legs(section.path)},
+    ]
+    if section.objects:
+        children.append({"name": "Objects",
+                         "children": [barrel(i, *o) for i, o in enumerate(section.objects)]})
+    return {"name": name, "components": [fields], "children": children}
 
 
 def dumps(value):
@@ -192,12 +408,42 @@ def dumps(value):
     return re.sub(r"\{\s*\"ref\": (\d+)\s*\}", r'{ "ref": \1 }', text)
 
 
+def check(section_name, section):
+    """Layout faults that would break the warning rule or the level's layout."""
+    faults = []
+    if section.path[0] != (0, 0, 0):
+        faults.append("its first waypoint must be the origin")
+    for (_, _, z0), (_, _, z1) in zip(section.path, section.path[1:]):
+        if z1 <= z0:
+            faults.append("its path must go on along +z at every waypoint")
+    for i, e in enumerate(section.enemies):
+        if not 0 <= e.hold < len(section.path):
+            faults.append(f"Spawn{i} waits at waypoint {e.hold}, which it does not have")
+    return [f"{section_name}: {f}" for f in faults]
+
+
 def main():
-    out = pathlib.Path("assets/templates/sections")
+    table = "--table" in sys.argv[1:]
+    world = World()
+    faults = []
+    for name, section in SECTIONS.items():
+        layout = check(name, section)
+        faults += layout
+        if layout:
+            continue
+        for i, scenario, reached, seen in warnings(world, name, section):
+            if table:
+                print(f"{name:14} Spawn{i} {scenario:15} reaches the rig after {reached:5.2f} s, "
+                      f"on screen {seen:5.2f} s")
+            if seen < WARNING + MARGIN:
+                faults.append(f"{name}: Spawn{i} ({scenario}) is on screen only {seen:.2f} s "
+                              f"of its {reached:.2f} s walk; it needs {WARNING + MARGIN:.1f} s")
+    if faults:
+        sys.exit("\n".join(faults))
+    out = ASSETS / "templates/sections"
     out.mkdir(parents=True, exist_ok=True)
-    for name, row in SECTIONS.items():
-        text = dumps(section(name, row)) + "\n"
-        (out / f"{name}.template.json").write_text(text)
+    for name, section in SECTIONS.items():
+        (out / f"{name}.template.json").write_text(dumps(template(name, section)) + "\n")
 
 
 if __name__ == "__main__":

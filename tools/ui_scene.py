@@ -13,9 +13,13 @@ ROUNDED = {"asset": "builtin/ui/RoundedRect.asset.json"}
 SCREEN_ANIM = {"asset": "anim/Screen.animator.json"}
 MARKER_ANIM = {"asset": "anim/Marker.animator.json"}
 HAND_ANIM = {"asset": "anim/Hand.animator.json"}
+HINT_ANIM = {"asset": "anim/Hint.animator.json"}
 MIXER = {"asset": "audio/Mixer.asset.json"}
 SFX_OUT = {"mixer": MIXER, "group": "SFX"}
 CENTER = 4
+# The canvases scale so the whole 1080 x 1920 reference stays on screen at any aspect; what
+# is anchored to an edge keeps its distance from it.
+EXPAND = 1
 
 # Palette: soft sky panels, warm action colours, dark readable text.
 INK = [0.16, 0.18, 0.28, 1]
@@ -26,6 +30,8 @@ GOOD = [0.35, 0.78, 0.45, 1]
 BAD = [0.93, 0.35, 0.40, 1]
 GOLD = [1.0, 0.80, 0.25, 1]
 MUTED = [0.80, 0.83, 0.90, 1]
+
+SHADE = [0.1, 0.12, 0.2, 0.35]
 
 # Font size ladder, canvas units.
 TITLE, HEADLINE, BIG, BODY, SMALL = 130, 96, 72, 56, 34
@@ -142,9 +148,121 @@ def marker(name):
                        oid=number)], active=False, oid=cont)], oid=oid)
 
 
-def build_ui(app_id):
+def disc(name, diameter, colour, anchor=(0.5, 0.5), offset=(0, 0), pivot=(0.5, 0.5), oid=None,
+         children=()):
+    """A filled circle: the rounded sprite with its corners grown to half the size."""
+    return obj(name, [rect(anchor, offset, (diameter, diameter), pivot),
+                      {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": colour,
+                       "borderScale": diameter / 48, "hitTarget": False}], children, oid=oid)
+
+
+def bar(name, anchor, offset, size, colour, rotation=0, pivot=(0.5, 0.5)):
+    """A rounded bar, optionally turned (degrees counter-clockwise)."""
+    o = obj(name, [rect(anchor, offset, size, pivot),
+                   {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": colour,
+                    "borderScale": min(size) / 48, "hitTarget": False}])
+    if rotation:
+        o["transform"] = {"rotation": [0, 0, rotation]}
+    return o
+
+
+def hand_parts(make_id):
+    """A pointing hand of rounded shapes, fingertip at the top left: an ink outline under each
+    white part."""
+    layout = [("Finger", (0.3, 1), (0.5, 1), (0, 0), (50, 140)),
+              ("Thumb", (0, 0.45), (0, 0.5), (0, 0), (60, 44)),
+              ("Palm", (0.55, 0), (0.5, 0), (0, 0), (140, 140))]
+
+    def shape(name, anchor, pivot, offset, size, colour):
+        return obj(name, oid=make_id(), components=[
+            rect(anchor, offset, size, pivot),
+            {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": colour,
+             "hitTarget": False}])
+    parts = []
+    for name, anchor, pivot, offset, size in layout:
+        grown = (size[0] + 12, size[1] + 12)
+        # The grown edge keeps the part's centre.
+        edge_offset = (offset[0] + 12 * (pivot[0] - 0.5), offset[1] + 12 * (pivot[1] - 0.5))
+        parts.append(shape(name + "Edge", anchor, pivot, edge_offset, grown, INK))
+    for name, anchor, pivot, offset, size in layout:
+        parts.append(shape(name, anchor, pivot, offset, size, WHITE))
+    return parts
+
+
+def reticle(core_id):
+    """The sight over the aim point while the finger is down: four ticks and a dot."""
+    sight = new_id()
+    ink = [1, 1, 1, 0.95]
+    ticks = [bar("Up", (0.5, 0.5), (0, 26), (8, 22), ink), bar("Down", (0.5, 0.5), (0, -26), (8, 22), ink),
+             bar("Left", (0.5, 0.5), (-26, 0), (22, 8), ink),
+             bar("Right", (0.5, 0.5), (26, 0), (22, 8), ink),
+             disc("Dot", 10, [1, 0.3, 0.6, 1])]
+    # A dark edge under each white tick keeps them readable over the pale floor.
+    edges = []
+    for t in ticks[:4]:
+        e = bar(t["name"] + "Edge", (0.5, 0.5), t["components"][0]["offset"],
+                [v + 6 for v in t["components"][0]["size"]], [0.16, 0.18, 0.28, 0.6])
+        edges.append(e)
+    return obj("Reticle", [rect(stretch=True), {"type": "UIReticle", "core": {"ref": core_id},
+                                                "reticle": {"ref": sight}}], [
+        obj("Sight", [rect((0, 0), (0, 0), (80, 80))], edges + ticks, active=False, oid=sight)])
+
+
+def edge_markers(core_id, count=6):
+    """Arrows at the screen's edge toward enemies out of view: a red disc with a white arrow
+    pointing along +x."""
+    ids = [new_id() for _ in range(count)]
+    markers = []
+    for i, oid in enumerate(ids):
+        markers.append(disc(f"Marker{i}", 100, [0.93, 0.30, 0.38, 0.95], (0, 0), oid=oid, children=[
+            bar("Shaft", (0.5, 0.5), (-6, 0), (46, 12), WHITE),
+            bar("HeadTop", (0.5, 0.5), (10, 9), (32, 12), WHITE, rotation=-45),
+            bar("HeadBottom", (0.5, 0.5), (10, -9), (32, 12), WHITE, rotation=45),
+        ]))
+        markers[-1]["active"] = False
+    return obj("EdgeMarkers", [rect(stretch=True),
+                               {"type": "UIEdgeMarkers", "core": {"ref": core_id},
+                                "markers": [{"ref": oid} for oid in ids], "margin": 80,
+                                "bodyHeight": 0.9}], markers)
+
+
+def first_level_hint(core_id):
+    """The welcome on level 1: a hand pressing, holding and dragging over a touch ripple, and
+    one line of text, until the beam first lands on an enemy."""
+    content, hand = new_id(), new_id()
+    ripple = disc("Ripple", 150, [1, 1, 1, 0.0], (0.3, 1), (0, 0))
+    hand_obj = obj("Hand", [rect((0.5, 0), (40, 600), (170, 250), (0.3, 1)),
+                            {"type": "Group", "interactable": False, "blocksInput": False}],
+                   [ripple] + hand_parts(new_id), oid=hand)
+    line = panel("Line", (0, 0), (940, 120), [
+        label("Text", "hint.aim", BODY, box=(880, 90), color=WHITE)])
+    line["components"][0].update({"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "offset": [0, 260]})
+    line["components"][1]["color"] = [0.16, 0.18, 0.28, 0.72]
+    return obj("FirstLevelHint", [rect(stretch=True),
+                                  {"type": "UIFirstLevelHint", "core": {"ref": core_id},
+                                   "hint": {"ref": content}, "levelIndex": 0}], [
+        obj("Content", [rect(stretch=True),
+                        {"type": "Group", "interactable": False, "blocksInput": False},
+                        {"type": "Animator", "controller": HINT_ANIM, "unscaledTime": True}],
+            [hand_obj, line], active=False, oid=content)])
+
+
+def pause_screen():
+    s = screen("Pause", {"type": "UIPause", "hideOnBack": True}, [
+        obj("Shade", [rect(stretch=True), {"type": "Image", "color": [0.1, 0.12, 0.2, 0.55]}]),
+        label("Title", "pause.title", HEADLINE, (0.5, 0.5), (0, 200), (1000, 150), WHITE),
+        button("Resume", "pause.resume", 0, "Resume", (0.5, 0.5), (0, -40), (640, 190), PLAY),
+        button("Home", "pause.home", 0, "Home", (0.5, 0.5), (0, -280), (640, 170),
+               [0.35, 0.55, 0.95, 1]),
+    ])
+    for child in s["children"][2:]:
+        child["components"][2]["onClick"][0]["target"] = {"ref": s["id"] * 10}
+    return s
+
+
+def build_ui(app_id, controller_id):
     ui_id, main_id, core_id, over_id, win_id, hud_id = (new_id() for _ in range(6))
-    coins_id, flying_id, target_id = new_id(), new_id(), new_id()
+    coins_id, flying_id, target_id, count_id = new_id(), new_id(), new_id(), new_id()
 
     version = new_id()
     level, best = new_id(), new_id()
@@ -188,20 +306,25 @@ def build_ui(app_id):
     main["components"][3]["id"] = main_id * 10
 
     start = marker("Start")
-    start["components"][0].update({"offset": [-390, 0]})
     sections = new_id()
-    core = screen("CoreGame", {"type": "UICoreGame"}, [
+    pause = pause_screen()
+    core = screen("CoreGame", {"type": "UICoreGame", "pauseMenu": {"ref": pause["id"]}}, [
         counter("Level", BODY, (0.5, 1), (0, -210), (700, 80), color=WHITE, key="common.level",
                 duration=0.3, delay=0.3),
         counter("Score", TITLE, (0.5, 1), (0, -340), (800, 160), color=WHITE, duration=0.25),
         obj("Progress", [rect((0.5, 1), (0, -500), (900, 90)),
                          {"type": "UILevelSectionsProgression", "startSection": {"ref": start["id"]},
                           "sectionPrefab": {"asset": "templates/ui/SectionMarker.template.json"},
-                          "sectionsCont": {"ref": sections}}], [
+                          "sectionsCont": {"ref": sections}},
+                         {"type": "UISectionsBarLayout", "startMarker": {"ref": start["id"]},
+                          "row": {"ref": sections}, "markerSize": [120, 64], "spacing": 14,
+                          "currentScale": 1.2}], [
             start,
-            obj("Sections", [rect((0.5, 0.5), (70, 0), (760, 90)),
-                             {"type": "UIRowLayout", "spacing": 18}], oid=sections),
+            obj("Sections", [rect(stretch=True)], oid=sections),
         ]),
+        first_level_hint(controller_id),
+        edge_markers(controller_id),
+        reticle(controller_id),
     ])
     core["id"] = core_id
     comp = core["components"][3]
@@ -211,13 +334,16 @@ def build_ui(app_id):
     comp["score"] = {"ref": core["children"][1]["id"]}
     comp["sectionsProgression"] = {"ref": core["children"][2]["id"]}
 
-    def outcome(name, cls, title_key, title_color, button_key, method, clip, extra):
+    def outcome(name, cls, title_key, title_color, button_key, method, clip, extra,
+                reason_key=None):
+        reason = ([label("Reason", reason_key, BODY, (0.5, 1), (0, -545), (1000, 90), WHITE)]
+                  if reason_key else [])
         s = screen(name, {"type": cls, "showSfx": {"clip": {"asset": f"audio/{clip}.wav"},
                                                    "group": SFX_OUT}}, [
-            obj("Shade", [rect(stretch=True), {"type": "Image", "color": [0.1, 0.12, 0.2, 0.35],
+            obj("Shade", [rect(stretch=True), {"type": "Image", "color": SHADE,
                                                "hitTarget": False}]),
-            label("Title", title_key, HEADLINE, (0.5, 1), (0, -430), (1000, 150), title_color),
-            panel("Card", (0, 120), (820, 560), [
+            label("Title", title_key, HEADLINE, (0.5, 1), (0, -400), (1000, 150), title_color),
+            panel("Card", (0, 60), (820, 560), [
                 counter("Level", BODY, (0.5, 1), (0, -80), (700, 80), key="common.level",
                         duration=0.01),
                 label("ScoreLabel", "common.score", BODY, (0.5, 0.5), (0, 70), (700, 80),
@@ -227,7 +353,7 @@ def build_ui(app_id):
             ] + extra),
             button("Button", button_key, 0, method, (0.5, 0), (0, 460), (640, 190),
                    PLAY if cls == "UIVictory" else [0.35, 0.55, 0.95, 1]),
-        ])
+        ] + reason)
         card = s["children"][2]
         s["components"][3]["levelCounter"] = {"ref": card["children"][0]["id"]}
         s["components"][3]["scoreCounter"] = {"ref": card["children"][2]["id"]}
@@ -237,15 +363,16 @@ def build_ui(app_id):
     best_mark = label("Best", "victory.best", BODY, (0.5, 0), (0, 60), (700, 80), GOLD)
     best_mark["active"] = False
     over = outcome("GameOver", "UIGameOver", "gameover.title", WHITE, "gameover.retry", "Quit", "Lose",
-                   [])
+                   [], reason_key="gameover.reason")
     win = outcome("Victory", "UIVictory", "victory.title", WHITE, "victory.continue", "Continue",
                   "Win", [best_mark])
     win["components"][3]["best"] = {"ref": best_mark["id"]}
 
     # The HUD: the coin counter top right; the flying coins share its container, so a coin's
-    # offset and the target's position agree.
+    # offset and the target's position agree. It comes after the screens, so coins fly over
+    # every badge on them.
     hud = obj("Hud", [rect(stretch=True), {"type": "UIHud", "uiCoins": {"ref": coins_id}},
-                      {"type": "UICoins", "coinsCounter": {"ref": coins_id + 100},
+                      {"type": "UICoins", "coinsCounter": {"ref": count_id},
                        "poppingCurrencyPrefab": {"asset": "templates/ui/Coin.template.json"},
                        "currencyTargetPos": {"ref": target_id}, "poppingCont": {"ref": flying_id},
                        "minPoppinCoinDT": 0.08, "maxPoppingCoinGroupDuration": 0.4,
@@ -253,29 +380,29 @@ def build_ui(app_id):
                        "collectCoinDoneSFX": {"clip": {"asset": "audio/Coin.wav"},
                                               "group": SFX_OUT}}], [
         obj("Flying", [rect(stretch=True)], [
-            obj("CoinPanel", [rect((0.5, 0.5), (330, 770), (300, 100)),
+            obj("CoinPanel", [rect((1, 1), (-40, -40), (300, 100), (1, 1)),
                               {"type": "Image", "sprite": ROUNDED, "imageType": 1,
                                "color": [1, 1, 1, 0.85], "hitTarget": False}], [
-                obj("Count", [rect((0.5, 0.5), (-40, 0), (190, 80)),
+                obj("Count", [rect((0.5, 0.5), (-45, 0), (190, 80)),
                               text(BODY, INK), {"type": "TextWrapper"},
-                              {"type": "UIIncrementableCounter", "text": {"ref": coins_id + 100},
-                               "incDuration": 0.5, "delay": 0.35}], oid=coins_id + 100),
+                              {"type": "UIIncrementableCounter", "text": {"ref": count_id},
+                               "incDuration": 0.5, "delay": 0.35}], oid=count_id),
             ]),
-            obj("CoinTarget", [rect((0.5, 0.5), (430, 770), (80, 80)),
+            obj("CoinTarget", [rect((1, 1), (-50, -50), (80, 80), (1, 1)),
                                {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": GOLD,
                                 "hitTarget": False}], oid=target_id),
         ], oid=flying_id),
     ], oid=hud_id)
     hud["components"][1]["uiCoins"] = {"ref": hud_id}
 
-    return obj("UI", [{"type": "Canvas", "referenceResolution": [1080, 1920]},
+    return obj("UI", [{"type": "Canvas", "referenceResolution": [1080, 1920], "screenMatchMode": EXPAND},
                       {"type": "Group", "id": ui_id * 10},
                       {"type": "UIRootController", "appController": {"ref": app_id},
                        "mainMenu": {"ref": main_id}, "coreGame": {"ref": core_id},
                        "gameOver": {"ref": over["id"]}, "victory": {"ref": win["id"]},
                        "hud": {"ref": hud_id}},
                       {"type": "UIMenusController"}],
-               [hud, main, core, over, win], oid=ui_id)
+               [main, core, over, win, pause, hud], oid=ui_id)
 
 
 def debug_canvas(ui_group_id, hold_id):
@@ -342,7 +469,8 @@ def debug_canvas(ui_group_id, hold_id):
         prompt, content, levels,
     ], active=False, oid=panel_id)
     return obj("DebugUI", [
-        {"type": "Canvas", "referenceResolution": [1080, 1920], "sortingOrder": 10},
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "screenMatchMode": EXPAND,
+         "sortingOrder": 10},
         {"type": "UIDebugToggle", "debugToggle": {"ref": toggle_id},
          "nonLockedPanel": {"ref": panel_id}, "lockedPanel": {"ref": content_id},
          "passwordPanel": {"ref": prompt_id}, "password": "mirk",
@@ -362,31 +490,15 @@ def touch_canvas():
     canvas_id, hand_id = 50001, 50002
 
     ids = iter(range(50010, 50100))
-
-    def shape(name, anchor, pivot, offset, size, colour):
-        return obj(name, oid=next(ids), components=[rect(anchor, offset, size, pivot),
-                          {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": colour,
-                           "hitTarget": False}])
-
-    # Each part: an ink outline, then the white fill over it. The fingertip is the pivot.
-    layout = [("Finger", (0.3, 1), (0.5, 1), (0, 0), (50, 140)),
-              ("Thumb", (0, 0.45), (0, 0.5), (0, 0), (60, 44)),
-              ("Palm", (0.55, 0), (0.5, 0), (0, 0), (140, 140))]
-    parts = []
-    for name, anchor, pivot, offset, size in layout:
-        grown = (size[0] + 12, size[1] + 12)
-        # The grown edge keeps the part's centre.
-        edge_offset = (offset[0] + 12 * (pivot[0] - 0.5), offset[1] + 12 * (pivot[1] - 0.5))
-        parts.append(shape(name + "Edge", anchor, pivot, edge_offset, grown, INK))
-    for name, anchor, pivot, offset, size in layout:
-        parts.append(shape(name, anchor, pivot, offset, size, WHITE))
+    parts = hand_parts(lambda: next(ids))
     hand = obj("Hand", [rect((0, 0), (0, 0), (170, 250), (0.3, 1)),
                         {"type": "Group", "alpha": 0, "interactable": False,
                          "blocksInput": False},
                         {"type": "Animator", "id": hand_id * 10, "controller": HAND_ANIM,
                          "unscaledTime": True}], parts, oid=hand_id)
     return obj("TouchUI", [
-        {"type": "Canvas", "referenceResolution": [1080, 1920], "sortingOrder": 20},
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "screenMatchMode": EXPAND,
+         "sortingOrder": 20},
         {"type": "UIDisplayOnTouch", "CoreDef": {"asset": "tuning/Core.asset.json"},
          "humanHandAnim": {"ref": hand_id * 10}}], [hand], oid=canvas_id)
 
@@ -430,6 +542,39 @@ def hand_animator():
             {"name": "Hidden", "length": 1, "curves": look(0, 1.1)},
             {"name": "Shown", "length": 1, "curves": look(0.95, 0.92)},
         ],
+    }
+
+
+def hint_animator():
+    """Press, hold, drag, lift, in a loop of three seconds."""
+    def keys(*pairs):
+        return {"keys": [{"time": t, "value": v} for t, v in pairs]}
+
+    def curve(path, prop, *pairs):
+        return {"path": path, "property": prop, "curve": keys(*pairs)}
+    x = 40
+    return {
+        "parameters": [],
+        "layers": [{"name": "Base", "defaultState": "Loop", "states": [
+            {"name": "Loop", "clip": "Loop"}]}],
+        "clips": [{"name": "Loop", "length": 3.0, "loop": True, "curves": [
+            curve("Hand", "Group.alpha", (0, 0), (0.2, 1), (2.7, 1), (3.0, 0)),
+            # Press: the hand comes down onto the glass.
+            curve("Hand", "scale.x", (0, 1.15), (0.35, 0.92), (2.6, 0.92), (2.9, 1.15),
+                  (3.0, 1.15)),
+            curve("Hand", "scale.y", (0, 1.15), (0.35, 0.92), (2.6, 0.92), (2.9, 1.15),
+                  (3.0, 1.15)),
+            # Hold, then drag to one side and the other.
+            curve("Hand", "position.x", (0, x), (1.1, x), (1.6, x - 170), (2.3, x + 170),
+                  (2.6, x), (3.0, x)),
+            # The ripple under the finger while it is held, pulsing.
+            curve("Hand/Ripple", "Image.color.a", (0, 0), (0.35, 0), (0.45, 0.55), (0.8, 0.3),
+                  (1.1, 0.55), (2.6, 0.55), (2.75, 0), (3.0, 0)),
+            curve("Hand/Ripple", "scale.x", (0, 0.6), (0.35, 0.6), (0.8, 1.1), (1.1, 0.9),
+                  (3.0, 0.9)),
+            curve("Hand/Ripple", "scale.y", (0, 0.6), (0.35, 0.6), (0.8, 1.1), (1.1, 0.9),
+                  (3.0, 0.9)),
+        ]}],
     }
 
 
@@ -530,7 +675,13 @@ def main():
     scene["objects"].insert(1, obj("Localization", [
         {"type": "LocalizationManager", "localesList": {"asset": "locales/Locales.asset.json"},
          "autoSetLang": True}]))
-    ui = build_ui(app["id"])
+    core = next(o for o in game["children"] if o["name"] == "CoreController")
+    ui = build_ui(app["id"], core["id"])
+    # Characters fade out near the eye, so a body floating past the lens never fills the view.
+    cam_rig = next(o for o in game["children"] if o["name"] == "CamRig")
+    camera = next(c for c in cam_rig["children"] if c["name"] == "Camera")
+    camera["components"] = [c for c in camera["components"] if c["type"] != "NearFade"] + [
+        {"type": "NearFade", "start": 1.5, "end": 0.6, "layers": ["Enemy"]}]
     next(c for c in ui["children"] if c["name"] == "Victory").setdefault("children", []).extend(kept)
     scene["objects"].append(ui)
     menu = next(c for c in ui["children"] if c["name"] == "MainMenu")
@@ -556,6 +707,8 @@ def main():
         json.dumps(marker_animator(), indent=1) + "\n")
     (ASSETS / "anim" / "Hand.animator.json").write_text(
         json.dumps(hand_animator(), indent=1) + "\n")
+    (ASSETS / "anim" / "Hint.animator.json").write_text(
+        json.dumps(hint_animator(), indent=1) + "\n")
 
 
 if __name__ == "__main__":

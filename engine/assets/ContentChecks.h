@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Problem.h"
@@ -16,8 +17,9 @@ class Object;
 /// its JSON pointer.
 class CheckReport {
  public:
-  CheckReport(std::string file, std::string pointer, std::vector<Problem>& out)
-      : file_(std::move(file)), pointer_(std::move(pointer)), out_(out) {}
+  CheckReport(const AssetDatabase& database, std::string file, std::string pointer,
+              std::vector<Problem>& out)
+      : database_(database), file_(std::move(file)), pointer_(std::move(pointer)), out_(out) {}
   /// Reports `message` at `pointer` below the object ("/levels", or "" for the object).
   void Add(std::string_view pointer, std::string message) {
     out_.push_back({file_, pointer_ + std::string(pointer), std::move(message)});
@@ -25,8 +27,11 @@ class CheckReport {
   const std::string& File() const { return file_; }
   /// The checked object's own pointer ("" for an asset, "/components/1" for a component).
   const std::string& Pointer() const { return pointer_; }
+  /// The content being checked, for checks that compare an object with others.
+  const AssetDatabase& Database() const { return database_; }
 
  private:
+  const AssetDatabase& database_;
   std::string file_;
   std::string pointer_;
   std::vector<Problem>& out_;
@@ -46,17 +51,45 @@ class ContentChecks {
   /// Adds a check for objects of type T; returns true (for static initialisers).
   template <class T>
   static bool Add(std::function<void(const T&, CheckReport&)> check) {
-    AddChecker([check = std::move(check)](const Object& object, CheckReport& report) {
-      if (const auto* typed = dynamic_cast<const T*>(&object)) check(*typed, report);
-    });
+    AddChecker(Typed<T>(std::move(check)));
     return true;
   }
+  /// A check that lasts as long as this handle (RAII), for tests: checks added for good would
+  /// stay for every later test of the program.
+  class Scoped {
+   public:
+    Scoped() = default;
+    ~Scoped();
+    Scoped(Scoped&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+    Scoped& operator=(Scoped&& other) noexcept;
+    Scoped(const Scoped&) = delete;
+    Scoped& operator=(const Scoped&) = delete;
+
+   private:
+    friend class ContentChecks;
+    explicit Scoped(int id) : id_(id) {}
+    int id_ = 0;
+  };
+  /// Adds a check for objects of type T until the returned handle goes.
+  template <class T>
+  [[nodiscard]] static Scoped AddScoped(std::function<void(const T&, CheckReport&)> check) {
+    return Scoped(AddChecker(Typed<T>(std::move(check))));
+  }
+
   /// Runs every check on everything `database` has loaded, appending to `out`. A check that
   /// throws is reported as a problem of the object it was checking.
   static void Run(const AssetDatabase& database, std::vector<Problem>& out);
 
  private:
-  static void AddChecker(Check check);
+  template <class T>
+  static Check Typed(std::function<void(const T&, CheckReport&)> check) {
+    return [check = std::move(check)](const Object& object, CheckReport& report) {
+      if (const auto* typed = dynamic_cast<const T*>(&object)) check(*typed, report);
+    };
+  }
+  // Returns the check's id (above 0), for Remove.
+  static int AddChecker(Check check);
+  static void Remove(int id);
 };
 
 }  // namespace engine

@@ -11,6 +11,18 @@ namespace engine {
 namespace {
 
 constexpr float kSilentDb = -80.0f;
+// The loudest volume authored content may give a group: ten times the sound's own level.
+constexpr float kLoudestDb = 20.0f;
+
+// Authored volumes lie between silence and kLoudestDb; code may set any value.
+bool Authorable(float dB) {
+  return dB >= kSilentDb && dB <= kLoudestDb;
+}
+
+std::string OutsideRange(float dB) {
+  return fmt::format("{} dB is outside what a group takes, {} (silent) to {} dB", dB, kSilentDb,
+                     kLoudestDb);
+}
 
 }  // namespace
 
@@ -102,6 +114,8 @@ std::vector<std::pair<std::string, std::string>> Mixer::Problems() const {
     const MixerGroup& g = groups_[i];
     if (GroupIndex(g.name) != static_cast<int>(i))
       out.emplace_back(fmt::format("/groups/{}/name", i), "a second group named '" + g.name + "'");
+    if (!Authorable(g.volume))
+      out.emplace_back(fmt::format("/groups/{}/volume", i), OutsideRange(g.volume));
     if (i == 0 && !g.parent.empty())
       out.emplace_back("/groups/0/parent", "the first group is the master and has no parent");
     if (i > 0 && !g.parent.empty()) {
@@ -118,6 +132,8 @@ std::vector<std::pair<std::string, std::string>> Mixer::Problems() const {
     if (GroupIndex(p.group) < 0)
       out.emplace_back(fmt::format("/parameters/{}/group", i),
                        "parameter '" + p.name + "' drives no group '" + p.group + "'");
+    if (!Authorable(p.value))
+      out.emplace_back(fmt::format("/parameters/{}/value", i), OutsideRange(p.value));
     for (std::size_t j = 0; j < i; ++j)
       if (parameters_[j].name == p.name)
         out.emplace_back(fmt::format("/parameters/{}/name", i),

@@ -11,14 +11,16 @@
 namespace engine {
 
 /// One group of a mixer: its "name", its "parent" group ("" under the first group, which is
-/// the master) and its "volume" in dB (0 is unchanged, -80 and below silent).
+/// the master) and its "volume" in dB (0 is unchanged, -80 and below silent; authored volumes
+/// lie in -80 to 20).
 struct MixerGroup {
   std::string name;
   std::string parent;
   float volume = 0.0f;
 };
 
-/// A float a mixer exposes by "name": the volume in dB of "group", starting at "value".
+/// A float a mixer exposes by "name": the volume in dB of "group", starting at "value" (authored
+/// in -80 to 20; SetParameter takes any value).
 struct MixerParameter {
   std::string name;
   std::string group;
@@ -48,8 +50,8 @@ class Mixer final : public Asset {
   /// Linear gain of group `index` with its ancestors', 0–1 and above; 1 for -1 or a bad index.
   float Gain(int index) const;
 
-  /// The faults of the tree (missing groups, loops, a parameter bound to a missing group),
-  /// each a JSON pointer and a reason.
+  /// The faults of the tree (missing groups, loops, a parameter bound to a missing group) and
+  /// authored volumes outside -80 to 20 dB, each a JSON pointer and a reason.
   std::vector<std::pair<std::string, std::string>> Problems() const;
 
   /// Links the tree after loading.

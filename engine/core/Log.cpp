@@ -9,10 +9,13 @@ namespace engine {
 namespace {
 
 struct LogState {
+  // Entries of removed sinks are null until the outermost line written ends.
   std::vector<LogSink*> sinks;
-  LogLevel consoleLevel = LogLevel::Info;
+  int writing = 0;
+  LogLevel consoleLevel = LogLevel::Warning;
   bool consoleEnabled = true;
   int mutedBy = 0;
+  std::string line;  // the console's reused buffer
 };
 
 LogState& State() {
@@ -34,7 +37,40 @@ const char* Tag(LogLevel level) {
   return "[?] ";
 }
 
+void WriteConsole(LogState& state, LogLevel level, std::string_view text, const Object* context) {
+  std::string& line = state.line;
+  line.assign(Tag(level));
+  line.append(text);
+  if (context) {
+    line += " (";
+    line += context->DisplayName();
+    line += ")";
+  }
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 }  // namespace
+
+const char* LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+  }
+  return "info";
+}
+
+std::optional<LogLevel> ParseLogLevel(std::string_view name) {
+  for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+    if (name == LogLevelName(level)) return level;
+  return std::nullopt;
+}
 
 void Log::Debug(std::string_view text, const Object* context) {
   Write(LogLevel::Debug, text, context);
@@ -51,20 +87,15 @@ void Log::Error(std::string_view text, const Object* context) {
 
 void Log::Write(LogLevel level, std::string_view text, const Object* context) {
   LogState& state = State();
-  if (state.consoleEnabled && state.mutedBy == 0 && level >= state.consoleLevel) {
-    std::string line = Tag(level);
-    line.append(text);
-    if (context) {
-      line += " (";
-      line += context->DisplayName();
-      line += ")";
-    }
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
-  }
-  // A sink may remove itself while writing; walk a copy of the pointers.
-  auto sinks = state.sinks;
-  for (LogSink* sink : sinks) sink->Write(level, text, context);
+  // The console's buffer is free again before any sink runs, so a sink may write lines too.
+  if (state.consoleEnabled && state.mutedBy == 0 && level >= state.consoleLevel)
+    WriteConsole(state, level, text, context);
+  // Sinks added during this line are left for the next; removed ones are skipped.
+  ++state.writing;
+  const std::size_t count = state.sinks.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (LogSink* sink = state.sinks[i]) sink->Write(level, text, context);
+  if (--state.writing == 0) std::erase(state.sinks, nullptr);
 }
 
 void Log::AddSink(LogSink* sink) {
@@ -72,12 +103,19 @@ void Log::AddSink(LogSink* sink) {
 }
 
 void Log::RemoveSink(LogSink* sink) {
-  auto& sinks = State().sinks;
-  sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+  LogState& state = State();
+  if (state.writing == 0) {
+    std::erase(state.sinks, sink);
+    return;
+  }
+  std::replace(state.sinks.begin(), state.sinks.end(), sink, static_cast<LogSink*>(nullptr));
 }
 
 void Log::SetConsoleLevel(LogLevel level) {
   State().consoleLevel = level;
+}
+LogLevel Log::ConsoleLevel() {
+  return State().consoleLevel;
 }
 void Log::SetConsoleEnabled(bool enabled) {
   State().consoleEnabled = enabled;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,11 @@ class Object;
 /// Severity of a log line.
 enum class LogLevel { Debug, Info, Warning, Error };
 
+/// "debug", "info", "warning", "error".
+const char* LogLevelName(LogLevel level);
+/// The level of one of those names, or none.
+std::optional<LogLevel> ParseLogLevel(std::string_view name);
+
 /// Receives every log line; sinks are owned by whoever adds them.
 class LogSink {
  public:
@@ -20,8 +26,10 @@ class LogSink {
 };
 
 /// The engine log. Lines go to the console (stderr: "[D] text", "[I] …", "[W] …", "[E] …",
-/// followed by " (name)" when a context object is given) and to every added sink. Debug lines
-/// reach the console only when its level is lowered to Debug. Main thread only.
+/// followed by " (name)" when a context object is given) from its level up, warnings and errors
+/// by default, and every line to every added sink (captures, the log file, the inspector's
+/// history), whatever the console's level. Writing a line allocates nothing once warm. Main
+/// thread only.
 class Log {
  public:
   static void Debug(std::string_view text, const Object* context = nullptr);
@@ -30,12 +38,16 @@ class Log {
   static void Error(std::string_view text, const Object* context = nullptr);
   static void Write(LogLevel level, std::string_view text, const Object* context = nullptr);
 
-  /// Adds a sink; the caller keeps it alive until RemoveSink.
+  /// Adds a sink; the caller keeps it alive until RemoveSink. A sink added while a line is
+  /// written gets the lines after it.
   static void AddSink(LogSink* sink);
+  /// Removes a sink; it may do so while it writes a line.
   static void RemoveSink(LogSink* sink);
 
-  /// Lines below this level are not written to the console (sinks still get them).
+  /// Lines below this level are not written to the console (sinks still get them). Default
+  /// Warning.
   static void SetConsoleLevel(LogLevel level);
+  static LogLevel ConsoleLevel();
   /// Turns the console sink off or on (default on).
   static void SetConsoleEnabled(bool enabled);
 };

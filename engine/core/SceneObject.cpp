@@ -100,12 +100,16 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
       std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);
   list.erase(it);
+  if (parent_) --parent_->GetTransform().childCount_;
   parent_ = nullptr;
+  GetTransform().parent_ = nullptr;
   return self;
 }
 
 void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
+  child->GetTransform().parent_ = &GetTransform();
+  ++GetTransform().childCount_;
   children_.push_back(std::move(child));
 }
 

@@ -13,6 +13,39 @@ std::uint64_t Transform::LatestChangeStamp() {
   return changeCounter;
 }
 
+TransformWatcher::~TransformWatcher() {
+  if (watched_) watched_->RemoveWatcher(*this);
+}
+
+Transform::~Transform() {
+  // Components go in order, this one first: the watchers of its object outlive it briefly.
+  for (TransformWatcher* w = watchers_; w;) {
+    TransformWatcher* next = w->next_;
+    w->watched_ = nullptr;
+    w->next_ = nullptr;
+    w = next;
+  }
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) {
+  if (watcher.watched_ == this) return;
+  if (watcher.watched_) watcher.watched_->RemoveWatcher(watcher);
+  watcher.watched_ = this;
+  watcher.next_ = watchers_;
+  watchers_ = &watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+  if (watcher.watched_ != this) return;
+  for (TransformWatcher** link = &watchers_; *link; link = &(*link)->next_) {
+    if (*link != &watcher) continue;
+    *link = watcher.next_;
+    break;
+  }
+  watcher.watched_ = nullptr;
+  watcher.next_ = nullptr;
+}
+
 void Transform::SetLocalPosition(Vec3 position) {
   localPosition_ = position;
   Invalidate();
@@ -35,8 +68,7 @@ void Transform::SetLocalPositionAndRotation(Vec3 position, Quat rotation) {
 }
 
 Transform* Transform::Parent() const {
-  SceneObject* parent = Owner().Parent();
-  return parent ? &parent->GetTransform() : nullptr;
+  return parent_;
 }
 
 int Transform::ChildCount() const {
@@ -53,8 +85,13 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
 void Transform::Invalidate() {
   // A clean transform has clean ancestors, so a dirty one has dirty descendants: stop there.
   // A transform left dirty was stamped when it became dirty, after whatever last read it clean.
+  // Watchers hear of the first change after the placement was read: the ones after it, before
+  // it is read again, add nothing for them to catch up with.
+  if (!dirty_)
+    for (TransformWatcher* w = watchers_; w; w = w->next_) w->TransformMoved();
   dirty_ = true;
   changeStamp_ = ++changeCounter;
+  if (childCount_ == 0) return;
   SceneObject& owner = Owner();
   for (int i = 0; i < owner.ChildCount(); ++i) {
     Transform& child = owner.Child(i)->GetTransform();
@@ -69,7 +106,7 @@ void Transform::Recompute() const {
   const glm::mat3 r = glm::mat3_cast(localRotation_);
   const Mat4 local(Vec4(r[0] * localScale_.x, 0.0f), Vec4(r[1] * localScale_.y, 0.0f),
                    Vec4(r[2] * localScale_.z, 0.0f), Vec4(localPosition_, 1.0f));
-  if (const Transform* parent = Parent()) {
+  if (const Transform* parent = parent_) {
     world_ = parent->LocalToWorld() * local;
     worldRotation_ = parent->worldRotation_ * localRotation_;
     worldScale_ = parent->worldScale_ * localScale_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/TransformWatcher.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -12,6 +13,9 @@ namespace engine {
 /// +z forward, +x right. Always the first component of its object.
 class Transform final : public Component {
  public:
+  Transform() = default;
+  ~Transform() override;
+
   Vec3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 position);
   /// Local rotation; a zero-length quaternion is taken as the identity.
@@ -65,19 +69,31 @@ class Transform final : public Component {
   /// The newest stamp given to any transform: while it stays the same, no transform changed.
   static std::uint64_t LatestChangeStamp();
 
+  /// Tells `watcher` of moves from now on (see TransformWatcher); a watcher of another
+  /// transform stops watching that one first.
+  void AddWatcher(TransformWatcher& watcher);
+  /// Stops telling `watcher`; nothing happens when it does not watch this transform.
+  void RemoveWatcher(TransformWatcher& watcher);
+
  private:
   friend class SceneObject;
   void Invalidate();
   void Recompute() const;
 
+  // What a move writes and its upkeep reads first, beside the local placement it changes.
+  mutable bool dirty_ = true;
+  int childCount_ = 0;
+  std::uint64_t changeStamp_ = 0;
+  TransformWatcher* watchers_ = nullptr;  // singly linked through the watchers
+  // The hierarchy as the owners have it, kept by them so that the world placement's upkeep
+  // reads no scene object.
+  Transform* parent_ = nullptr;
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = IdentityQuat();
   Vec3 localScale_{1.0f};
-  mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_ = IdentityQuat();
   mutable Vec3 worldScale_{1.0f};
-  mutable bool dirty_ = true;
-  std::uint64_t changeStamp_ = 0;
+  mutable Mat4 world_{1.0f};
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Layers.h"
 
 namespace engine {
@@ -41,8 +42,8 @@ BulletContext::BulletContext()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), configuration_.get())) {
+      world_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                             configuration_.get())) {
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   // Moved static colliders refresh their own boxes; sleeping bodies need none.
   world_->setForceUpdateAllAabbs(false);

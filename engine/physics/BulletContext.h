@@ -6,10 +6,11 @@ class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btConstraintSolver;
 class btDefaultCollisionConfiguration;
-class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
 
 namespace engine {
+
+class DynamicsWorld;
 
 /// The Bullet objects behind a PhysicsWorld: configuration, dispatcher, broadphase, solver
 /// and the dynamics world, with a pair filter that applies the layers' collision matrix and
@@ -23,7 +24,7 @@ class BulletContext {
   BulletContext& operator=(const BulletContext&) = delete;
 
   /// The dynamics world; owned here.
-  btDiscreteDynamicsWorld& World() { return *world_; }
+  DynamicsWorld& World() { return *world_; }
 
  private:
   std::unique_ptr<btOverlapFilterCallback> filter_;  // outlives the world that calls it
@@ -31,7 +32,7 @@ class BulletContext {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<DynamicsWorld> world_;
 };
 
 }  // namespace engine

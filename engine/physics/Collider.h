@@ -6,6 +6,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/physics/MoveWatch.h"
 #include "engine/physics/Pose.h"
 #include "engine/physics/WorldShape.h"
 
@@ -101,26 +102,30 @@ class Collider : public Component {
   /// Creates or resizes the Bullet shape of a solid collider; true when it was made anew.
   bool UpdateBulletShape();
 
+  // What placing a moved collider reads and writes, kept together: a crowd places thousands of
+  // colliders a step.
   ShapeKind kind_;
-  PhysicsWorld* world_ = nullptr;
-  RigidBody* body_ = nullptr;
-  int worldSlot_ = -1;
-  int triggerSlot_ = -1;
-  int childIndex_ = -1;  // index in the body's compound shape
   btDbvtNode* leaf_ = nullptr;
+  Transform* transform_ = nullptr;  // the owner's, kept for the per-step loops
   std::uint64_t stamp_ = 0;
-  bool shapeDirty_ = false;
-  bool homeless_ = false;  // its body left; a new home is found at the next sync
-  int bulletAxis_ = -1;    // axis the Bullet capsule was made with
+  RigidBody* body_ = nullptr;
   // The object's pose relative to its body's object, or in the world when static; its scale.
   Pose local_;
   Vec3 scale_{1.0f};
   Scaled scaled_{};
-  Transform* transform_ = nullptr;  // the owner's, kept for the per-step loops
   WorldShape shape_;
+  int worldSlot_ = -1;
+  MoveWatch moveWatch_;  // marks worldSlot_ when the transform moves
+
+  PhysicsWorld* world_ = nullptr;
+  int triggerSlot_ = -1;
+  int childIndex_ = -1;  // index in the body's compound shape
+  bool shapeDirty_ = false;
+  bool homeless_ = false;  // its body left; a new home is found at the next sync
+  bool staticInWorld_ = false;
+  int bulletAxis_ = -1;  // axis the Bullet capsule was made with
   std::unique_ptr<btConvexInternalShape> bulletShape_;
   std::unique_ptr<btCollisionObject> staticObject_;
-  bool staticInWorld_ = false;
 };
 
 }  // namespace engine

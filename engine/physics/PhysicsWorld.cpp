@@ -11,6 +11,7 @@
 #include "engine/physics/BulletContext.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsDebugDraw.h"
@@ -40,9 +41,16 @@ Pose PoseOf(const Transform& transform) {
   return {transform.Position(), transform.Rotation()};
 }
 
+// Takes `item` out of `list`, moving the last item into its slot (and that item's mark with it,
+// when the list's slots are marked).
 template <class T>
-void EraseSlot(std::vector<T*>& list, T& item, int T::*slot) {
+void EraseSlot(std::vector<T*>& list, T& item, int T::*slot, SlotMarks* marks = nullptr) {
   const int index = item.*slot;
+  const int lastIndex = static_cast<int>(list.size()) - 1;
+  if (marks) {
+    marks->Unmark(index);
+    if (index != lastIndex) marks->Move(lastIndex, index);
+  }
   T* last = list.back();
   list[index] = last;
   last->*slot = index;
@@ -72,9 +80,11 @@ PhysicsWorld::~PhysicsWorld() {
   }
   for (RigidBody* body : bodies_) {
     world.removeRigidBody(body->body_.get());
+    body->moveWatch_.Stop();
     body->world_ = nullptr;
   }
   for (Collider* collider : colliders_) {
+    collider->moveWatch_.Stop();
     if (collider->staticInWorld_) world.removeCollisionObject(collider->staticObject_.get());
     collider->staticInWorld_ = false;
     collider->body_ = nullptr;
@@ -155,6 +165,8 @@ void PhysicsWorld::AddBody(RigidBody& body) {
   body.world_ = this;
   body.worldSlot_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&body);
+  movedBodies_.Reserve(static_cast<int>(bodies_.size()));
+  body.moveWatch_.Start(*body.transform_, movedBodies_, body.worldSlot_);
   AddToBullet(body);
   ClaimColliders(body);
   MarkRebuild(body);
@@ -185,7 +197,8 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
   if (body.touched_) std::erase(touched_, &body);
   body.rebuild_ = body.touched_ = false;
   std::erase(writeOrder_, &body);
-  EraseSlot(bodies_, body, &RigidBody::worldSlot_);
+  body.moveWatch_.Stop();
+  EraseSlot(bodies_, body, &RigidBody::worldSlot_, &movedBodies_);
   body.world_ = nullptr;
   pending_ = true;
 }
@@ -201,6 +214,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     triggerColliders_.push_back(&collider);
   }
   collider.transform_ = &collider.GetTransform();
+  movedColliders_.Reserve(static_cast<int>(colliders_.size()));
+  collider.moveWatch_.Start(*collider.transform_, movedColliders_, collider.worldSlot_);
   Attach(collider, FindBodyFor(collider));
 }
 
@@ -212,7 +227,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   Detach(collider);
   tree_.Remove(collider.leaf_);
   collider.leaf_ = nullptr;
-  EraseSlot(colliders_, collider, &Collider::worldSlot_);
+  collider.moveWatch_.Stop();
+  EraseSlot(colliders_, collider, &Collider::worldSlot_, &movedColliders_);
   if (collider.triggerSlot_ >= 0) EraseSlot(triggerColliders_, collider, &Collider::triggerSlot_);
   collider.world_ = nullptr;
 }
@@ -250,6 +266,7 @@ void PhysicsWorld::KinematicChanged(RigidBody& body) {
   // back. Joints stay attached to the Bullet bodies throughout.
   RemoveFromBullet(body);
   AddToBullet(body);
+  bullet_->World().BodyChanged(*body.body_);
   body.body_->setInterpolationWorldTransform(body.body_->getWorldTransform());
   MarkRebuild(body);
   orderDirty_ = true;
@@ -614,17 +631,23 @@ void PhysicsWorld::SortWriteOrder() {
 
 void PhysicsWorld::SyncTransforms() {
   ApplyPending();
-  if (Transform::LatestChangeStamp() == syncedStamp_) return;
+  if (!movedBodies_.Any() && !movedColliders_.Any()) return;
   PushMoved();
   ApplyPending();
-  syncedStamp_ = Transform::LatestChangeStamp();
 }
 
 void PhysicsWorld::PushMoved() {
-  for (RigidBody* body : bodies_)
-    if (body->transform_->ChangeStamp() != body->stamp_) PushBody(*body);
-  for (Collider* collider : colliders_)
-    if (collider->transform_->ChangeStamp() != collider->stamp_) PushCollider(*collider);
+  // Only what moved since the last sync, in list order: bodies first (colliders are placed
+  // from their bodies' poses), each list in the order of its slots, as a walk over all of them
+  // would push them. A mark whose stamp is already synced (a pose written back) is passed over.
+  movedBodies_.TakeEach([this](int slot) {
+    RigidBody& body = *bodies_[static_cast<std::size_t>(slot)];
+    if (body.transform_->ChangeStamp() != body.stamp_) PushBody(body);
+  });
+  movedColliders_.TakeEach([this](int slot) {
+    Collider& collider = *colliders_[static_cast<std::size_t>(slot)];
+    if (collider.transform_->ChangeStamp() != collider.stamp_) PushCollider(collider);
+  });
   for (RigidBody* body : touched_) {
     body->touched_ = false;
     if (!body->rebuild_) RefreshBody(*body);
@@ -648,7 +671,10 @@ void PhysicsWorld::PushBody(RigidBody& body) {
   if (!SameScale(scale, body.scale_)) {
     // Its colliders' shapes and offsets scale with it: have them pushed too.
     body.scale_ = scale;
-    for (Collider* collider : body.colliders_) collider->stamp_ = 0;
+    for (Collider* collider : body.colliders_) {
+      collider->stamp_ = 0;
+      movedColliders_.Mark(collider->worldSlot_);
+    }
   }
   const btTransform center = BulletMath::ToBt(body.CenterPose());
   body.body_->setWorldTransform(center);
@@ -658,18 +684,31 @@ void PhysicsWorld::PushBody(RigidBody& body) {
     body.body_->activate(true);
   }
   Touch(body);
+  // A collider on the body's own object moved with it and sits where it sat: its push would
+  // only touch the body again. Settled here, while both are at hand, unless it needs its
+  // shape rescaled (left to the collider pass, in its turn).
+  if (!IsFinite(body.scale_)) return;
+  for (Collider* collider : body.colliders_) {
+    if (collider->transform_ != body.transform_ || collider->stamp_ == body.stamp_ ||
+        !SameScale(collider->scale_, body.scale_))
+      continue;
+    collider->stamp_ = body.stamp_;
+    movedColliders_.Unmark(collider->worldSlot_);
+  }
 }
 
 void PhysicsWorld::PushCollider(Collider& collider) {
   const Transform& transform = *collider.transform_;
   collider.stamp_ = transform.ChangeStamp();
+  // Caught up: the transform tells of its next move only once its placement has been read.
+  (void)transform.LocalToWorld();
   RigidBody* body = collider.body_;
   // Placement relative to the body: nothing on its own object; from the local transform for a
   // direct child (the common bone layout, without computing world matrices); from world
   // poses further down. A static collider's is its world pose.
   Pose placement;
   Vec3 scale;
-  if (body && &collider.Owner() == &body->Owner()) {
+  if (body && collider.transform_ == body->transform_) {
     scale = body->scale_;
   } else if (body && collider.Owner().Parent() == &body->Owner()) {
     scale = body->scale_ * transform.LocalScale();
@@ -710,7 +749,7 @@ void PhysicsWorld::Step(float stepLength) {
   SyncTransforms();
   if (stepLength > 0.0f) bullet_->World().stepSimulation(stepLength, 0, stepLength);
   // The poses written back move whatever hangs below the dynamic bodies too (a kinematic
-  // part, say): the next sync looks for those, so the synced stamp stays where it was.
+  // part, say): their marks stay for the next sync.
   WriteBack();
   tree_.Optimize();
   triggers_.Update(triggerColliders_, tree_);

@@ -9,6 +9,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Hit.h"
 #include "engine/physics/QueryTree.h"
+#include "engine/physics/SlotMarks.h"
 #include "engine/physics/TriggerTracker.h"
 
 class btCollisionShape;
@@ -156,9 +157,11 @@ class PhysicsWorld final : public RuntimeSystem {
   std::vector<RigidBody*> touched_;
   std::vector<RigidBody*> writeOrder_;
   std::vector<Collider*> scratch_;
+  // Slots of the bodies and colliders whose transforms moved since the last sync.
+  SlotMarks movedBodies_;
+  SlotMarks movedColliders_;
   bool pending_ = false;
   bool orderDirty_ = false;
-  std::uint64_t syncedStamp_ = 0;
 };
 
 }  // namespace engine

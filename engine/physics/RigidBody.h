@@ -7,6 +7,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/physics/MoveWatch.h"
 #include "engine/physics/Pose.h"
 
 class btRigidBody;
@@ -84,31 +85,34 @@ class RigidBody final : public Component {
   /// Pushes mass, drag and gravity to the Bullet body.
   void ApplyProperties();
 
-  float mass_ = 1.0f;
+  // What a push of a moved body reads and writes, kept together: a crowd pushes thousands of
+  // bodies a step.
+  Transform* transform_ = nullptr;  // the owner's, kept for the per-step loops
+  std::uint64_t stamp_ = 0;
+  Pose pose_;         // the object's pose as the world knows it
+  Vec3 scale_{1.0f};  // the object's scale as the world knows it
+  Vec3 com_{0.0f};    // centre of mass in the object's frame (metres, unscaled)
+  std::unique_ptr<btRigidBody> body_;
+  std::vector<Collider*> colliders_;  // attached, solid and triggers
   bool kinematic_ = false;
+  bool rebuild_ = false;        // shapes or their placement changed: mass and shapes refreshed
+  bool touched_ = false;        // moved since the last refresh of its colliders
+  bool solidsChanged_ = false;  // the set of solid colliders changed: compound rebuilt
+  int worldSlot_ = -1;
+  MoveWatch moveWatch_;  // marks worldSlot_ when the transform moves
+
+  float mass_ = 1.0f;
   bool gravity_ = true;
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
   Vec3 velocity_{0.0f};
   Vec3 spin_{0.0f};
-
   PhysicsWorld* world_ = nullptr;
-  Transform* transform_ = nullptr;  // the owner's, kept for the per-step loops
-  int worldSlot_ = -1;
   int depth_ = 0;  // number of ancestors, so that parents write their pose before children
-  std::vector<Collider*> colliders_;  // attached, solid and triggers
-  std::vector<Joint*> joints_;        // connected joints on either side
+  std::vector<Joint*> joints_;  // connected joints on either side
   std::unique_ptr<btCompoundShape> compound_;
   std::unique_ptr<btEmptyShape> empty_;
-  std::unique_ptr<btRigidBody> body_;
-  Pose pose_;         // the object's pose as the world knows it
-  Vec3 scale_{1.0f};  // the object's scale as the world knows it
-  Vec3 com_{0.0f};    // centre of mass in the object's frame (metres, unscaled)
   Vec3 inertia_{1.0f};
-  std::uint64_t stamp_ = 0;
-  bool solidsChanged_ = false;  // the set of solid colliders changed: compound rebuilt
-  bool rebuild_ = false;        // shapes or their placement changed: mass and shapes refreshed
-  bool touched_ = false;        // moved since the last refresh of its colliders
 };
 
 }  // namespace engine

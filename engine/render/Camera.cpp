@@ -52,7 +52,19 @@ float Camera::FarClip() const {
 }
 
 float Camera::FieldOfView() const {
-  return std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 1.0f, 179.0f) : 60.0f;
+  return FieldOfView(ScreenAspect());
+}
+
+float Camera::FieldOfView(float aspect) const {
+  const float vertical = std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 1.0f, 179.0f) : 60.0f;
+  if (!(minHorizontalFieldOfView > 0.0f) || !std::isfinite(minHorizontalFieldOfView) ||
+      !(aspect > 0.0f) || !std::isfinite(aspect))
+    return vertical;
+  // tan(horizontal / 2) = tan(vertical / 2) * aspect, solved for the vertical that keeps it.
+  const float horizontal = std::min(minHorizontalFieldOfView, 179.0f);
+  const float keeping =
+      2.0f * glm::degrees(std::atan(std::tan(glm::radians(horizontal) * 0.5f) / aspect));
+  return std::clamp(std::max(vertical, keeping), 1.0f, 179.0f);
 }
 
 Mat4 Camera::ViewMatrix() const {
@@ -63,7 +75,7 @@ Mat4 Camera::ViewMatrix() const {
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
   if (!(aspect > 0.0f) || !std::isfinite(aspect)) aspect = 1.0f;
-  return glm::perspectiveLH_NO(glm::radians(FieldOfView()), aspect, NearClip(), FarClip());
+  return glm::perspectiveLH_NO(glm::radians(FieldOfView(aspect)), aspect, NearClip(), FarClip());
 }
 
 Mat4 Camera::ViewProjection() const {
@@ -100,6 +112,7 @@ void Camera::ScreenPointToRay(Vec2 screen, Vec3& origin, Vec3& direction) const 
 
 ENGINE_FIELDS(engine::Camera, engine::Component) {
   t.Field("fieldOfView", &engine::Camera::fieldOfView);
+  t.Field("minHorizontalFieldOfView", &engine::Camera::minHorizontalFieldOfView);
   t.Field("nearClip", &engine::Camera::nearClip);
   t.Field("farClip", &engine::Camera::farClip);
   t.Field("skyTop", &engine::Camera::skyTop);

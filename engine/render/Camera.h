@@ -14,6 +14,9 @@ class Camera final : public Component {
  public:
   /// Vertical field of view in degrees, kept within [1, 179] when used (default 60).
   float fieldOfView = 60.0f;
+  /// Narrowest horizontal field of view in degrees the view keeps at any aspect: a screen too
+  /// tall for it widens the vertical field of view until the view is this wide (0: off).
+  float minHorizontalFieldOfView = 0.0f;
   /// Near and far clip distances in metres; near above 0, far beyond near.
   float nearClip = 0.1f;
   float farClip = 300.0f;
@@ -47,10 +50,14 @@ class Camera final : public Component {
   /// origin on the near plane and its unit direction.
   void ScreenPointToRay(Vec2 screen, Vec3& origin, Vec3& direction) const;
 
-  /// Clip distances and field of view as drawing uses them (sanitised).
+  /// Clip distances as drawing uses them (sanitised).
   float NearClip() const;
   float FarClip() const;
+  /// Vertical field of view in degrees as drawing uses it at the screen's aspect: fieldOfView
+  /// sanitised, widened where the screen is too tall for minHorizontalFieldOfView.
   float FieldOfView() const;
+  /// The same at `aspect` (width over height).
+  float FieldOfView(float aspect) const;
 
   void OnEnabled() override;
   void OnDisabled() override;

@@ -137,6 +137,12 @@ void Inspector::Draw() {
     if (ImGui::CollapsingHeader("Selection", ImGuiTreeNodeFlags_DefaultOpen)) DrawSelection();
   }
   ImGui::End();
+  // The log has a window of its own along the bottom, where it covers the least of the game.
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(8, std::max(8.0f, display.y - 228)), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(std::max(200.0f, display.x - 16), 220), ImGuiCond_FirstUseEver);
+  if (ImGui::Begin("Log (F1)")) DrawLog();
+  ImGui::End();
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
@@ -153,6 +159,32 @@ void Inspector::DrawControls() {
   ImGui::SliderFloat("Time scale", &timeScale_, 0.0f, 4.0f, "%.2f");
   if (runtime_.Authoring()) ImGui::Checkbox("Physics shapes (F2)", &renderer_.drawPhysicsShapes);
   ImGui::Checkbox("Debug lines", &renderer_.drawDebugLines);
+}
+
+void Inspector::DrawLog() {
+  ImGui::Checkbox("Debug level", &showDebugLines_);
+  ImGui::SameLine();
+  ImGui::TextDisabled("last %zu of %zu lines", recentLog_.Size(), recentLog_.Total());
+  ImGui::BeginChild("lines", ImVec2(0, 0), true, ImGuiWindowFlags_HorizontalScrollbar);
+  for (std::size_t i = 0; i < recentLog_.Size(); ++i) {
+    const LogRecord& record = recentLog_.At(i);
+    if (record.level == LogLevel::Debug && !showDebugLines_) continue;
+    ImU32 colour = IM_COL32(220, 220, 220, 255);
+    if (record.level == LogLevel::Debug) colour = IM_COL32(140, 140, 140, 255);
+    if (record.level == LogLevel::Warning) colour = IM_COL32(240, 200, 90, 255);
+    if (record.level == LogLevel::Error) colour = IM_COL32(250, 110, 100, 255);
+    ImGui::PushStyleColor(ImGuiCol_Text, colour);
+    if (record.context.empty())
+      ImGui::TextUnformatted(record.text.c_str());
+    else
+      ImGui::Text("%s (%s)", record.text.c_str(), record.context.c_str());
+    ImGui::PopStyleColor();
+  }
+  // New lines scroll into view, unless the reader has scrolled up.
+  if (recentLog_.Total() != shownLogTotal_ && ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 4.0f)
+    ImGui::SetScrollHereY(1.0f);
+  shownLogTotal_ = recentLog_.Total();
+  ImGui::EndChild();
 }
 
 void Inspector::DrawTree(SceneObject& object) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/Json.h"
+#include "engine/core/LogHistory.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 
@@ -37,8 +38,9 @@ class FrameProbe final : public RuntimeSystem {
 
 /// The F1 debug window of a windowed run: the scene tree with a search, the selected object's
 /// components with every field through its field table (editable, with undo of the last
-/// edit), a game panel the app fills, frame timings, pause, one-frame steps and the time
-/// scale. Drawn as an overlay of the renderer. Needs the renderer's GuiContext.
+/// edit), a game panel the app fills, frame timings, pause, one-frame steps, the time scale
+/// and the recent log (every level, kept from the inspector's making on). Drawn as an overlay
+/// of the renderer. Needs the renderer's GuiContext.
 class Inspector {
  public:
   Inspector(Runtime& runtime, Window& window, Renderer& renderer);
@@ -69,11 +71,15 @@ class Inspector {
   /// After a frame: records its timings (`frameSeconds` of wall time).
   void AfterFrame(double frameSeconds);
 
+  /// The log lines its log panel shows.
+  const LogHistory& RecentLog() const { return recentLog_; }
+
  private:
   void Draw();
   void DrawControls();
   void DrawTree(SceneObject& object);
   void DrawSelection();
+  void DrawLog();
   void DrawField(Component& component, const FieldInfo& field, void* object);
   void Remember(Component& component, const FieldInfo& field, const Json& before);
   void Undo();
@@ -94,6 +100,10 @@ class Inspector {
   const FieldInfo* undoField_ = nullptr;
   Json undoValue_;
   std::string undoLabel_;
+  LogHistory recentLog_{kLogLines};
+  bool showDebugLines_ = false;
+  std::size_t shownLogTotal_ = 0;
+  static constexpr std::size_t kLogLines = 300;
 };
 
 }  // namespace engine

@@ -21,7 +21,9 @@
 #include "engine/render/DebugLines.h"
 #include "engine/render/GuiContext.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineView.h"
 #include "engine/render/MeshView.h"
+#include "engine/render/NearFade.h"
 #include "engine/render/Shaders.h"
 #include "engine/ui/Canvases.h"
 
@@ -129,6 +131,7 @@ bool Renderer::Init(std::string& error) {
                         reinterpret_cast<const void*>(offsetof(LineVertex, uv)));
   glBindVertexArray(0);
   particles_.Init();
+  bands_.Init();
   if (!GuiContext::Acquire(error)) return false;
   guiAcquired_ = true;
   ui_ = std::make_unique<UiRenderer>();
@@ -162,6 +165,9 @@ void Renderer::Gather() {
   }
   skinned_.clear();
   runtime_.GetScene().FindAll(skinned_);
+  const Camera* camera = Camera::Main();
+  const NearFade* fade = camera ? camera->Owner().Get<NearFade>() : nullptr;
+  const std::uint32_t fading = fade && fade->Enabled() ? fade->LayerMask() : 0u;
   for (SkinnedMesh* skinned : skinned_) {
     if (!skinned->Enabled()) continue;
     const Mesh& mesh = skinned->GetMesh();
@@ -171,7 +177,8 @@ void Renderer::Gather() {
     instance.colour = skinned->GetColour();
     instance.colour.w = 1.0f;
     const float weight = weights.empty() ? 0.0f : std::clamp(weights[0], 0.0f, 100.0f) * 0.01f;
-    instance.params = Vec4(weight, kCharacterSmoothness, kCharacterRim, 2.0f);
+    const bool fades = (fading >> skinned->Owner().Layer() & 1u) != 0;
+    instance.params = Vec4(weight, kCharacterSmoothness, kCharacterRim, fades ? 6.0f : 2.0f);
     items_.push_back({skinned->SortingRank(), skinned->SortingOrder(), &mesh,
                       static_cast<std::uint32_t>(instances_.size()), true});
     instances_.push_back(instance);
@@ -307,6 +314,9 @@ void Renderer::DrawMeshes(const Camera* camera, const Light* light, const Mat4& 
   SetVec3(meshProgram_, "uAmbientGround", Linear(l.ambientGround));
   glUniform1f(meshProgram_.Uniform("uShadowStrength"), std::clamp(l.shadowStrength, 0.0f, 1.0f));
   glUniform2f(meshProgram_.Uniform("uFog"), c.fogStart, c.fogEnd);
+  const NearFade* fade = camera ? camera->Owner().Get<NearFade>() : nullptr;
+  glUniform2f(meshProgram_.Uniform("uNearFade"), fade ? fade->start : 0.0f,
+              fade ? fade->end : 0.0f);
   glUniform1f(meshProgram_.Uniform("uShadowTexel"),
               1.0f / static_cast<float>(targets_.ShadowSize()));
   glUniform1i(meshProgram_.Uniform("uShadowMap"), 0);
@@ -375,6 +385,16 @@ void Renderer::DrawParticles(const Camera* camera, const Mat4& viewProjection) {
   frame_.particles = particles_.Count();
 }
 
+void Renderer::DrawBands(const Camera* camera, const Mat4& viewProjection) {
+  const auto prepared = std::chrono::steady_clock::now();
+  bands_.Build(runtime_, camera ? camera->GetTransform().Position() : Vec3(0, 1.6f, 0));
+  frame_.prepareMicroseconds += Since(prepared);
+  if (bands_.Count() == 0) return;
+  colourProgram_.Use();
+  SetMat4(colourProgram_, "uViewProjection", viewProjection);
+  frame_.drawCalls += bands_.Draw(colourProgram_.Uniform("uSoft"));
+}
+
 void Renderer::Draw() {
   if (!ready_) return;
   const auto started = std::chrono::steady_clock::now();
@@ -410,6 +430,7 @@ void Renderer::Draw() {
   DrawSky(camera, viewProjection);
   DrawMeshes(camera, light, viewProjection, lightViewProjection);
   DrawParticles(camera, viewProjection);
+  DrawBands(camera, viewProjection);
   DrawLines(viewProjection);
   targets_.Resolve();
   glViewport(0, 0, targets_.Width(), targets_.Height());

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuMesh.h"
+#include "engine/render/LineBatch.h"
 #include "engine/render/ParticleBatch.h"
 #include "engine/render/RenderTargets.h"
 #include "engine/render/UiRenderer.h"
@@ -41,13 +42,15 @@ struct RenderStats {
 
 /// Draws the scene of its runtime at frame stage 6 with the main camera and light: the sky
 /// gradient, shadow-mapped meshes (instanced by mesh, blend shape 0 in the vertex shader),
-/// distance fog, then the authoring lines, 4× multisampled and resolved into the picture that
-/// screenshots read and the window shows; the UI's canvases and then the overlays (the
-/// inspector) draw onto the resolved picture. Meshes are drawn by draw layer rank, then sorting
-/// order within the layer (see SortingLayers), instanced within each (layer, order); the depth
-/// test passes on equal depth, so of two surfaces at the same depth the later-drawn (higher
-/// layer or order) shows, while nearer surfaces still hide farther ones whatever their layer. Needs
-/// a current OpenGL 3.3 context from Init on; without Init it draws nothing.
+/// distance fog, particles and glowing bands (LineView), then the authoring lines, 4× multisampled
+/// and resolved into the picture that screenshots read and the window shows; the UI's canvases and
+/// then the overlays (the inspector) draw onto the resolved picture. Meshes are drawn by draw layer
+/// rank, then sorting order within the layer (see SortingLayers), instanced within each (layer,
+/// order); the depth test passes on equal depth, so of two surfaces at the same depth the
+/// later-drawn (higher layer or order) shows, while nearer surfaces still hide farther ones
+/// whatever their layer. Characters on the layers of a NearFade beside the main camera dither
+/// out near the eye. Needs a current OpenGL 3.3 context from Init on; without Init it draws
+/// nothing.
 class Renderer final : public RuntimeSystem {
  public:
   explicit Renderer(Runtime& runtime);
@@ -107,6 +110,7 @@ class Renderer final : public RuntimeSystem {
                   const Mat4& lightViewProjection);
   void DrawLines(const Mat4& viewProjection);
   void DrawParticles(const Camera* camera, const Mat4& viewProjection);
+  void DrawBands(const Camera* camera, const Mat4& viewProjection);
   Mat4 FitShadow(const Camera& camera, Vec3 direction, float distance) const;
   void SetSkyUniforms(const GlProgram& program, const Camera* camera, const Light* light) const;
 
@@ -134,6 +138,7 @@ class Renderer final : public RuntimeSystem {
   std::vector<std::function<void()>> overlays_;
   std::unique_ptr<UiRenderer> ui_;
   ParticleBatch particles_;
+  LineBatch bands_;
   bool guiAcquired_ = false;
   RenderStats stats_;  // the last finished frame
   RenderStats frame_;  // the frame being drawn

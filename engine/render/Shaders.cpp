@@ -42,6 +42,7 @@ out vec3 vNormal;
 out vec4 vColour;
 out vec4 vLight;
 flat out vec4 vParams;
+flat out float vFades;
 void main() {
   float w = iParams.x;
   vec3 p = aPosition + aShapePosition * w;
@@ -57,6 +58,7 @@ void main() {
   vColour.a = 1.0;
   vLight = uLightViewProjection * world;
   vParams = vec4(iParams.xyz, float(flags & 1));
+  vFades = float((flags & 4) != 0);
   gl_Position = uViewProjection * world;
 }
 )";
@@ -67,7 +69,9 @@ in vec3 vNormal;
 in vec4 vColour;
 in vec4 vLight;
 flat in vec4 vParams;
+flat in float vFades;
 uniform vec3 uCamera;
+uniform vec2 uNearFade;
 uniform vec3 uLightColour;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
@@ -86,7 +90,19 @@ float Shadow(vec3 n, vec3 l) {
       lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
   return lit / 9.0;
 }
+// An ordered 4 x 4 dither: which share of the pixels a fade of `alpha` keeps.
+float Dither(vec2 pixel) {
+  ivec2 p = ivec2(mod(pixel, 4.0));
+  int i = p.x + p.y * 4;
+  int order[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
+  return (float(order[i]) + 0.5) / 16.0;
+}
 void main() {
+  if (vFades > 0.5 && uNearFade.x > uNearFade.y) {
+    float alpha = clamp((length(uCamera - vWorld) - uNearFade.y) / (uNearFade.x - uNearFade.y),
+                        0.0, 1.0);
+    if (alpha < Dither(gl_FragCoord.xy)) discard;
+  }
   vec3 albedo = vColour.rgb;
   if (vParams.w > 0.5) {
     oColour = vec4(ToSrgb(albedo), 1.0);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-struct ImDrawList;
+#include "engine/math/Math.h"
+#include "engine/render/GlProgram.h"
+#include "engine/ui/Mesh.h"
 
 namespace engine {
 
@@ -13,11 +14,14 @@ class Canvases;
 struct Texture;
 }  // namespace ui
 
-/// Draws the UI's meshes over the picture through one debug-GUI draw list: each mesh's
-/// vertices go in as they are (y flipped to the top-left origin), with its texture uploaded
-/// once per version. Needs the GuiContext.
+/// Draws the UI's meshes over the picture with a shader of its own: colour textures as they
+/// are, the glyph atlas's distances as coverage over one screen pixel at any size. Each
+/// texture is uploaded once per version; meshes in a row on one texture are one draw call.
+/// Needs a current OpenGL context.
 class UiRenderer {
  public:
+  /// Builds the shader and buffers; a driver that cannot compile the shader gets one error
+  /// line, and the UI is not drawn.
   UiRenderer();
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
@@ -33,10 +37,28 @@ class UiRenderer {
     std::uint32_t version;
     unsigned name;
   };
+  struct Run {
+    const ui::Texture* texture;
+    unsigned name;
+    int first;
+    int count;
+  };
   unsigned TextureFor(const ui::Texture& texture);
+  void Gather(const ui::Canvases& canvases);
+  void DrawRuns(int width, int height);
 
-  std::unique_ptr<ImDrawList> list_;
+  GlProgram program_;
+  bool ready_ = false;
+  int screenUniform_ = -1;
+  int uvScaleUniform_ = -1;
+  int distanceUniform_ = -1;
+  unsigned vao_ = 0;
+  unsigned vertexBuffer_ = 0;
+  unsigned indexBuffer_ = 0;
   std::vector<GpuTexture> textures_;
+  std::vector<ui::Vertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+  std::vector<Run> runs_;
 };
 
 }  // namespace engine

@@ -23,9 +23,23 @@ void Canvas::SetMatchWidthOrHeight(float match) {
   Rect::InvalidateAll();
 }
 
+void Canvas::SetMatchMode(ScreenMatchMode mode) {
+  mode_ = mode;
+  Rect::InvalidateAll();
+}
+
 float Canvas::ScaleFactor() const {
   const Vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
   const Vec2 reference = glm::max(referenceResolution_, Vec2(1.0f));
+  const Vec2 ratio = screen / reference;
+  switch (mode_) {
+    case ScreenMatchMode::EXPAND:
+      return std::min(ratio.x, ratio.y);
+    case ScreenMatchMode::SHRINK:
+      return std::max(ratio.x, ratio.y);
+    case ScreenMatchMode::MATCH_WIDTH_OR_HEIGHT:
+      break;
+  }
   const float match = std::clamp(match_, 0.0f, 1.0f);
   const float logWidth = std::log2(screen.x / reference.x);
   const float logHeight = std::log2(screen.y / reference.y);
@@ -45,9 +59,11 @@ Rect& Canvas::GetRect() const {
 void Canvas::Refresh() const {
   Rect& rect = GetRect();
   const Vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
-  if (screen == fittedScreen_ && referenceResolution_ == fittedReference_ && match_ == fittedMatch_)
+  if (screen == fittedScreen_ && referenceResolution_ == fittedReference_ &&
+      match_ == fittedMatch_ && mode_ == fittedMode_)
     return;
   fittedScreen_ = screen;
+  fittedMode_ = mode_;
   fittedReference_ = referenceResolution_;
   fittedMatch_ = match_;
   const float scale = ScaleFactor();
@@ -98,5 +114,6 @@ ENGINE_FIELDS(engine::ui::Canvas, engine::Component) {
   using engine::ui::Canvas;
   t.Field("referenceResolution", &Canvas::referenceResolution_);
   t.Field("matchWidthOrHeight", &Canvas::match_);
+  t.Field("screenMatchMode", &Canvas::mode_);
   t.Field("sortingOrder", &Canvas::sortingOrder_);
 }

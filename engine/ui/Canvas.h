@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
@@ -7,6 +9,17 @@
 namespace engine::ui {
 
 class Rect;
+
+/// How a canvas turns its reference resolution into the screen's pixels.
+enum class ScreenMatchMode : std::int32_t {
+  /// Blends the width's and the height's scale by MatchWidthOrHeight().
+  MATCH_WIDTH_OR_HEIGHT = 0,
+  /// The smaller scale: the canvas is at least the reference size both ways, so a layout
+  /// authored inside the reference never leaves the screen.
+  EXPAND = 1,
+  /// The larger scale: the canvas is at most the reference size both ways.
+  SHRINK = 2,
+};
 
 /// The root of a screen-space UI: its Rect covers the screen, sized in canvas units from the
 /// reference resolution and scaled to the screen's pixels; its object's transform puts the
@@ -20,7 +33,11 @@ class Canvas final : public Component {
   /// Canvas units of the screen the UI is authored for (default 1080 × 1920).
   Vec2 ReferenceResolution() const { return referenceResolution_; }
   void SetReferenceResolution(Vec2 resolution);
-  /// 0 scales by the width, 1 by the height (default), between them a geometric blend.
+  /// How the reference fits the screen (default MATCH_WIDTH_OR_HEIGHT).
+  ScreenMatchMode MatchMode() const { return mode_; }
+  void SetMatchMode(ScreenMatchMode mode);
+  /// With MATCH_WIDTH_OR_HEIGHT: 0 scales by the width, 1 by the height (default), between
+  /// them a geometric blend.
   float MatchWidthOrHeight() const { return match_; }
   void SetMatchWidthOrHeight(float match);
   /// Order among canvases; higher draws above and is hit first.
@@ -47,12 +64,14 @@ class Canvas final : public Component {
  private:
   Vec2 referenceResolution_{1080.0f, 1920.0f};
   float match_ = 1.0f;
+  ScreenMatchMode mode_ = ScreenMatchMode::MATCH_WIDTH_OR_HEIGHT;
   int sortingOrder_ = 0;
 
   mutable Rect* rect_ = nullptr;
   mutable Vec2 fittedScreen_{-1.0f};
   mutable Vec2 fittedReference_{-1.0f};
   mutable float fittedMatch_ = -1.0f;
+  mutable ScreenMatchMode fittedMode_ = ScreenMatchMode::MATCH_WIDTH_OR_HEIGHT;
 };
 
 }  // namespace engine::ui

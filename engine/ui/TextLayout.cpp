@@ -1,12 +1,11 @@
 #include "engine/ui/TextLayout.h"
 
-#include <imgui.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/ui/Font.h"
 #include "engine/ui/Fonts.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Mesh.h"
 
 namespace engine::ui {
@@ -70,13 +69,12 @@ void TextLayout::Place(std::span<const StyledChar> chars, const TextSettings& se
   int lastSpace = -1;  // index in glyphs_ of the line's last space
   for (const StyledChar& c : chars) {
     const float charSize = c.size > 0.0f ? c.size : size;
-    const float scale = charSize / Fonts::kBakedSize;
     TextLine* line = &lines_.back();
     if (c.codepoint == U'\n') {
       PlacedGlyph g;
       g.codepoint = c.codepoint;
       g.pen = Vec2(x, 0.0f);
-      g.scale = scale;
+      g.size = charSize;
       g.line = static_cast<int>(lines_.size() - 1);
       glyphs_.push_back(g);
       ++line->count;
@@ -87,8 +85,8 @@ void TextLayout::Place(std::span<const StyledChar> chars, const TextSettings& se
     }
     const Font& face = c.bold ? font.Bold() : font;
     const char32_t shown = c.codepoint == U'\t' ? U' ' : c.codepoint;
-    const ImFontGlyph& glyph = face.Glyph(shown < 0x20 ? U'\x7F' : shown);
-    const float advance = glyph.AdvanceX * scale + settings.characterSpacing;
+    const Glyph& glyph = face.GetGlyph(shown < 0x20 ? U'\x7F' : shown);
+    const float advance = glyph.advance * charSize + settings.characterSpacing;
     if (settings.wrap && line->count > 0 && !IsSpace(c.codepoint) && x + advance > rectSize.x) {
       // Break after the line's last space, carrying the word begun after it; a word longer
       // than the line breaks where it is.
@@ -110,7 +108,7 @@ void TextLayout::Place(std::span<const StyledChar> chars, const TextSettings& se
     g.codepoint = c.codepoint;
     g.pen = Vec2(x, 0.0f);
     g.advance = advance;
-    g.scale = scale;
+    g.size = charSize;
     g.color = c.color;
     g.colored = c.colored;
     g.italic = c.italic;
@@ -129,7 +127,7 @@ void TextLayout::Place(std::span<const StyledChar> chars, const TextSettings& se
     float width = 0.0f;
     for (int i = line.first; i < line.first + line.count; ++i) {
       const PlacedGlyph& g = glyphs_[i];
-      tallest = std::max(tallest, g.scale * Fonts::kBakedSize);
+      tallest = std::max(tallest, g.size);
       if (g.codepoint != U'\n' && !IsSpace(g.codepoint))
         width = g.pen.x + g.advance - settings.characterSpacing;  // no spacing after the last
     }
@@ -192,14 +190,15 @@ Vec2 TextLayout::CaretPosition(int index, float& lineHeight) const {
 }
 
 void TextLayout::AddQuads(Mesh& mesh, Vec2 topLeft, std::uint32_t base, float alpha) const {
+  GlyphAtlas& atlas = Fonts::Get().Atlas();
   for (const PlacedGlyph& g : glyphs_) {
-    if (!g.glyph || !g.glyph->Visible || !lines_[g.line].shown) continue;
-    const ImFontGlyph& glyph = *g.glyph;
-    const float left = g.pen.x + glyph.X0 * g.scale;
-    const float right = g.pen.x + glyph.X1 * g.scale;
-    const float lineTop = g.pen.y - Fonts::Get().Regular().Ascent(g.scale * Fonts::kBakedSize);
-    const float top = lineTop + glyph.Y0 * g.scale;
-    const float bottom = lineTop + glyph.Y1 * g.scale;
+    if (!g.glyph || !g.glyph->visible || !lines_[g.line].shown) continue;
+    const AtlasGlyph* quad = atlas.Place(*g.glyph);
+    if (!quad) continue;
+    const float left = g.pen.x + quad->min.x * g.size;
+    const float right = g.pen.x + quad->max.x * g.size;
+    const float top = g.pen.y + quad->min.y * g.size;
+    const float bottom = g.pen.y + quad->max.y * g.size;
     const float slantTop = g.italic ? (g.pen.y - top) * kItalicSlant : 0.0f;
     const float slantBottom = g.italic ? (g.pen.y - bottom) * kItalicSlant : 0.0f;
     std::uint32_t color = base;
@@ -210,8 +209,8 @@ void TextLayout::AddQuads(Mesh& mesh, Vec2 topLeft, std::uint32_t base, float al
     const Vec2 corners[4] = {
         topLeft + Vec2(left + slantBottom, -bottom), topLeft + Vec2(right + slantBottom, -bottom),
         topLeft + Vec2(right + slantTop, -top), topLeft + Vec2(left + slantTop, -top)};
-    const Vec2 uvs[4] = {Vec2(glyph.U0, glyph.V1), Vec2(glyph.U1, glyph.V1),
-                         Vec2(glyph.U1, glyph.V0), Vec2(glyph.U0, glyph.V0)};
+    const Vec2 uvs[4] = {Vec2(quad->uvMin.x, quad->uvMax.y), quad->uvMax,
+                         Vec2(quad->uvMax.x, quad->uvMin.y), quad->uvMin};
     mesh.AddQuad(corners, uvs, color);
   }
 }

@@ -7,22 +7,22 @@
 #include "engine/math/Math.h"
 #include "engine/ui/TextStyle.h"
 
-struct ImFontGlyph;
-
 namespace engine::ui {
 
+struct Glyph;
 class Mesh;
 
 /// One character placed by a layout. Positions are from the rect's top-left corner, x right
 /// and y down, canvas units.
 struct PlacedGlyph {
-  const ImFontGlyph* glyph = nullptr;
+  /// Null for a line break.
+  const Glyph* glyph = nullptr;
   char32_t codepoint = 0;
   /// Pen position on the baseline (after alignment).
   Vec2 pen{0.0f};
   float advance = 0.0f;
-  /// Canvas units per baked pixel.
-  float scale = 1.0f;
+  /// The character's size (its line height), canvas units.
+  float size = 0.0f;
   std::uint32_t color = 0;
   bool colored = false;
   bool italic = false;

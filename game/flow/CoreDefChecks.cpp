@@ -1,5 +1,6 @@
 // Content checks of the tuning asset, run by `puffball --validate`: faults that would otherwise
-// only show as an out-of-range failure in the middle of a warm-up.
+// only show as an out-of-range failure in the middle of a warm-up, and radii and speeds that
+// make no sense in play.
 
 #include <algorithm>
 #include <string>
@@ -27,7 +28,33 @@ bool DrawsSections(const CoreDef& def, const LevelDef& level) {
   return level.forcedSections.empty() && end > first;
 }
 
+// Radii and speeds below zero: a sphere cast or safe zone of negative size, parts that inflate
+// by shrinking, a rig or enemies that walk backwards.
+void CheckSizesAndSpeeds(const CoreDef& def, engine::CheckReport& report) {
+  struct Value {
+    const char* pointer;
+    float value;
+    const char* what;
+  };
+  const Value values[] = {
+      {"/player/playerNearZoneRadius", def.player.playerNearZoneRadius, "radius"},
+      {"/player/playerMoveSpeed", def.player.playerMoveSpeed, "speed"},
+      {"/player/moveRotationSpeed", def.player.moveRotationSpeed, "speed"},
+      {"/weaponDef/bulletCastRadius", def.weaponDef.bulletCastRadius, "radius"},
+      {"/targetDef/speedScaleUp", def.targetDef.speedScaleUp, "speed"},
+      {"/targetDef/speedScaleUpCube", def.targetDef.speedScaleUpCube, "speed"},
+      {"/targetDef/speedScaleDown", def.targetDef.speedScaleDown, "speed"},
+      {"/targetDef/speedScaleDownCube", def.targetDef.speedScaleDownCube, "speed"},
+      {"/targetDef/walkSpeed", def.targetDef.walkSpeed, "speed"},
+      {"/targetDef/walkSpeedLowGravity", def.targetDef.walkSpeedLowGravity, "speed"},
+  };
+  for (const Value& v : values)
+    if (v.value < 0.0f)
+      report.Add(v.pointer, fmt::format("{} is negative: a {} is 0 or more", v.value, v.what));
+}
+
 void CheckCoreDef(const CoreDef& def, engine::CheckReport& report) {
+  CheckSizesAndSpeeds(def, report);
   if (def.levels.empty()) {
     report.Add("/levels", "a CoreDef needs at least one level definition");
     return;

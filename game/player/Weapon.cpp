@@ -71,9 +71,14 @@ void Weapon::Shoot() {
     // Ties keep the earlier hit.
     if (!kept || hits[i].distance < kept->distance) kept = &hits[i];
   }
-  if (!kept) return;
-  HitTarget* target = TargetOf(*kept);
-  if (!target) return;  // a wall or a prop blocks the beam
+  HitTarget* target = kept ? TargetOf(*kept) : nullptr;
+  ++shotCount;
+  lastShot.from = muzzle.Position();
+  lastShot.to = kept ? kept->point : muzzle.Position() + muzzle.Forward() * tuning.maxDistRaycast;
+  lastShot.blocked = kept != nullptr;
+  lastShot.onTarget = target != nullptr;
+  if (!target) return;  // nothing, or a wall or a prop, blocks the beam
+  ++targetHitCount;
   if (engine::Particles* impact = hitPs.TryGet()) impact->EmitAt(kept->point);
   // Shots come faster than a thump can be heard: the sound keeps its own pace.
   engine::SoundSource* sound = hitSound.TryGet();

@@ -35,6 +35,18 @@ class Weapon : public CoreBehaviour {
   /// Length of the authoring line along the muzzle, metres.
   static constexpr float kAuthoringLineLength = 1000.0f;
 
+  /// Where one shot went, for what draws the beam.
+  struct Shot {
+    /// The muzzle's position when it fired, world metres.
+    engine::Vec3 from{0.0f};
+    /// Where the beam stopped: the nearest thing it touched, else its full reach.
+    engine::Vec3 to{0.0f};
+    /// Whether something stopped it (a part, a wall, a prop).
+    bool blocked = false;
+    /// Whether an inflatable part took it.
+    bool onTarget = false;
+  };
+
   /// Muzzle effects; each emits one particle per flash shown.
   std::vector<engine::Ref<engine::Particles>> shootPs;
   /// Shortest time between two muzzle flashes, seconds.
@@ -67,6 +79,12 @@ class Weapon : public CoreBehaviour {
   int FlashCount() const { return flashCount; }
   /// Hit sounds started since creation.
   int HitSoundCount() const { return hitSoundCount; }
+  /// The last shot fired; meaningful once ShotCount() is above 0.
+  const Shot& LastShot() const { return lastShot; }
+  /// Shots fired since creation.
+  int ShotCount() const { return shotCount; }
+  /// Shots an inflatable part took since creation.
+  int TargetHitCount() const { return targetHitCount; }
 
   /// Authoring mode, weapon selected: the red line the beam follows.
   void DrawSelected(engine::PhysicsDebugDraw& draw) const;
@@ -90,4 +108,7 @@ class Weapon : public CoreBehaviour {
   int hitSoundCount = 0;
   bool laserActive = false;
   float lastHitSfxTime = -1e9f;
+  Shot lastShot;
+  int shotCount = 0;
+  int targetHitCount = 0;
 };

@@ -21,6 +21,17 @@ void UICoreGame::Show() {
   sectionsProgression->InitSections();
 }
 
+bool UICoreGame::OnBack() {
+  UIPause* pause = pauseMenu.TryGet();
+  const GameStateType* state = appController->coreGame->GameStateMachine.CurrentState();
+  CoreController& core = *appController->coreGame;
+  const bool playing = state == &core.GS_STARTED || state == &core.GS_SECTION_ENDING ||
+                       state == &core.GS_SECTION_TRANSTION;
+  if (!pause || !playing || !Owner().ActiveSelf()) return UIMenu::OnBack();
+  if (!pause->Pausing()) pause->Show();
+  return true;
+}
+
 void UICoreGame::OnScore(int s, engine::Transform* obj, ScoreController::ScoreType type) {
   (void)s;
   (void)obj;
@@ -32,4 +43,5 @@ ENGINE_FIELDS(UICoreGame, UIMenu) {
   t.Field("level", &UICoreGame::level);
   t.Field("score", &UICoreGame::score);
   t.Field("sectionsProgression", &UICoreGame::sectionsProgression);
+  t.Field("pauseMenu", &UICoreGame::pauseMenu);
 }

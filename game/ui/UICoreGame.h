@@ -5,6 +5,7 @@
 #include "game/progress/ScoreController.h"
 #include "game/ui/UILevelSectionsProgression.h"
 #include "game/ui/UIMenu.h"
+#include "game/ui/UIPause.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
 
 namespace engine {
@@ -12,12 +13,15 @@ class Transform;
 }
 
 /// The in-game screen: the level's number, the running score and the section progression.
+/// The back key during play opens its pause screen.
 class UICoreGame : public UIMenu {
   ENGINE_TYPE(UICoreGame)
 
  public:
   void Show() override;
   void OnSetup() override;
+  /// During play, with a pause screen set: shows it and takes the key; otherwise the base's.
+  bool OnBack() override;
 
  private:
   void OnScore(int s, engine::Transform* obj, ScoreController::ScoreType type);
@@ -25,4 +29,6 @@ class UICoreGame : public UIMenu {
   engine::Ref<Varn::LumoToolkit::UI::UIIncrementableCounter> level;
   engine::Ref<Varn::LumoToolkit::UI::UIIncrementableCounter> score;
   engine::Ref<UILevelSectionsProgression> sectionsProgression;
+  /// Optional: the pause screen the back key opens.
+  engine::Ref<UIPause> pauseMenu;
 };

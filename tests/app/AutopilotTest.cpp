@@ -10,9 +10,17 @@
 #include "app/GameSession.h"
 #include "app/Launcher.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Random.h"
+#include "game/enemies/AI.h"
+#include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
+#include "game/flow/CoreDef.h"
+#include "game/level/Section.h"
+#include "game/player/FPSHoldInputsHandler.h"
 #include "game/player/Player.h"
 #include "tests/engine/platform/TempFolder.h"
 
@@ -61,6 +69,102 @@ TEST_F(AutopilotTest, NobodyFiringLosesTheFirstLevelToAnEnemy) {
   EXPECT_TRUE(rigDead);  // an enemy reached the kill volume
   EXPECT_EQ(result.score, 0);
   EXPECT_TRUE(quiet.Has(engine::LogLevel::Info, "GAME OVER"));
+}
+
+// Level 1 in play with one enemy kept and everything held still, so where the enemy stands is
+// all that decides what the autopilot sees.
+class AutopilotSight : public AutopilotTest {
+ protected:
+  AutopilotSight() {
+    CoreDef& def = *session.Core().def;
+    def.targetDef.walkSpeed = 0.0f;
+    def.player.playerMoveSpeed = 0.0f;
+    CoreController& core = session.Core();
+    for (const auto& ref : core.AllEnemies())
+      if (AI* other = ref.TryGet();
+          other && other->Owner().FindUp<Section>() != core.CurrentSection())
+        engine::DestroyNow(&other->Owner());
+    for (const auto& ref : core.CurrentSectionEnemies())
+      if (AI* kept = ref.TryGet()) enemy = kept;
+    session.App().Go();
+  }
+
+  // The enemy `ahead` metres in front of the rig and `right` metres to its right.
+  void Place(float right, float ahead) {
+    enemy->GetTransform().SetPosition(engine::Vec3(right, 0.0f, ahead));
+  }
+  // Frames until the finger goes down or `seconds` run out; the game time it went down, or -1.
+  double FirstPress(app::Autopilot& pilot, double seconds) {
+    const engine::Clock& clock = session.GetRuntime().GetClock();
+    const double until = clock.FrameNow() + seconds;
+    while (clock.FrameNow() < until) {
+      pilot.Act();
+      session.GetRuntime().Frame();
+      if (session.Core().CurrentPlayer()->inputsHandler->IsDown()) return clock.FrameNow();
+    }
+    return -1.0;
+  }
+
+  // The enemy goes out of sight and the finger lifts, with nothing left in view.
+  void LookAway(app::Autopilot& pilot) {
+    Place(0.0f, -6.0f);
+    for (int i = 0; i < 3; ++i) {
+      pilot.Act();
+      session.GetRuntime().Frame();
+    }
+    ASSERT_FALSE(session.Core().CurrentPlayer()->inputsHandler->IsDown());
+  }
+
+  AI* enemy = nullptr;
+};
+
+TEST_F(AutopilotSight, FiresOnlyAtAnEnemyThatShowsOnTheScreen) {
+  ASSERT_NE(enemy, nullptr);
+  struct Case {
+    const char* what;
+    float right, ahead;
+    bool wall;  // a wall across the view, 4 m ahead
+    bool fires;
+  };
+  // The view spans 20° either side of the axis on this 9:16 screen.
+  const Case cases[] = {
+      {"ahead", 0.5f, 8.0f, false, true},
+      {"beside the rig, outside the view", 6.0f, 3.0f, false, false},
+      {"behind the rig", 0.0f, -6.0f, false, false},
+      {"ahead behind a wall", 0.5f, 8.0f, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::SceneObject* wall = nullptr;
+    if (c.wall) {
+      wall = engine::SceneObject::Create("Wall");
+      wall->GetTransform().SetPosition(engine::Vec3(0.0f, 1.5f, 4.0f));
+      wall->Add<engine::BoxCollider>()->SetSize(engine::Vec3(8.0f, 3.0f, 0.3f));
+    }
+    Place(c.right, c.ahead);
+    app::Autopilot pilot(session.GetRuntime(), session.Core(), app::kAutopilotSkills[2]);
+    EXPECT_EQ(FirstPress(pilot, 2.0) >= 0.0, c.fires);
+    EXPECT_EQ(pilot.View().Seen().empty(), !c.fires);
+    if (wall) engine::DestroyNow(wall);
+    LookAway(pilot);
+  }
+}
+
+TEST_F(AutopilotSight, ReactsNoSoonerThanItsReactionTime) {
+  ASSERT_NE(enemy, nullptr);
+  for (const app::AutopilotSkill& skill : app::kAutopilotSkills) {
+    SCOPED_TRACE(std::string(skill.name));
+    Place(0.0f, -6.0f);  // out of sight behind the rig
+    app::Autopilot pilot(session.GetRuntime(), session.Core(), skill);
+    ASSERT_LT(FirstPress(pilot, 0.5), 0.0);
+    Place(0.3f, 8.0f);  // it steps into view
+    const double shown = session.GetRuntime().GetClock().FrameNow();
+    const double pressed = FirstPress(pilot, 2.0);
+    ASSERT_GE(pressed, 0.0);
+    EXPECT_GE(pressed - shown, skill.reaction);
+    EXPECT_LT(pressed - shown, skill.reaction + 0.1);  // and then at once
+    LookAway(pilot);
+  }
 }
 
 TEST(AutopilotRun, TheSameSeedPrintsTheSameLines) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,86 @@ TEST(Launcher, TheLastLineSaysWhatBecameOfTheProgress) {
     EXPECT_NE(printed.find("puffball (headless): level 1 with"), std::string::npos) << printed;
     EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
     EXPECT_GE(log.CountLevel(engine::LogLevel::Error), 1);
+  }
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The console is for people: a headless autopilot run of three levels prints its level lines
+// and its summary, and hardly anything else, while the whole log goes to the data folder.
+TEST(Launcher, TheConsoleShowsTheRunsResultsAndTheDataFolderTheWholeLog) {
+  const testing_support::ScopedEnv env("PUFFBALL_LOG", nullptr);
+  const testing_support::TempFolder data;
+  app::LaunchOptions options;
+  options.headless = true;
+  options.autopilot = true;
+  options.levels = 3;
+  options.seed = 3;
+  options.assetsDir = PUFFBALL_SOURCE_ASSETS;
+  options.dataDir = data.Path().string();
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::Launch(options), 0);
+  const std::vector<std::string> out = SplitLines(testing::internal::GetCapturedStdout());
+  const std::vector<std::string> err = SplitLines(testing::internal::GetCapturedStderr());
+  ASSERT_EQ(out.size(), 4u) << testing::PrintToString(out);
+  // A loss replays its level, so the numbers depend on the play; the lines' form does not.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i].rfind("level ", 0), 0u) << out[i];
+  EXPECT_EQ(out[3].rfind("autopilot: ", 0), 0u) << out[3];
+  EXPECT_LE(err.size(), 5u) << testing::PrintToString(err);
+  const std::string log = testing_support::ReadText(data.Path() / "puffball.log");
+  EXPECT_NE(log.find(" [I] Enter Game\n"), std::string::npos);
+  EXPECT_NE(log.find(" [I] VICTORY\n"), std::string::npos);
+  EXPECT_EQ(log.find(" [D] "), std::string::npos) << "debug lines only when asked for";
+  EXPECT_EQ(engine::Log::ConsoleLevel(), engine::LogLevel::Warning) << "put back after the run";
+}
+
+// --log-level, else PUFFBALL_LOG, chooses what the console shows; debug lines reach the file
+// when asked for.
+TEST(Launcher, TheLogLevelComesFromTheOptionOrTheEnvironment) {
+  struct Case {
+    std::optional<engine::LogLevel> option;
+    const char* env;
+    bool infoOnConsole;
+    bool debugOnConsole;
+    bool debugInFile;
+  };
+  const Case cases[] = {
+      {engine::LogLevel::Info, nullptr, true, false, false},
+      {std::nullopt, "debug", true, true, true},
+      {engine::LogLevel::Error, "debug", false, false, false},
+      {std::nullopt, "loud", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env ? c.env : "no PUFFBALL_LOG");
+    const testing_support::ScopedEnv env("PUFFBALL_LOG", c.env);
+    const testing_support::TempFolder data;
+    app::LaunchOptions options;
+    options.headless = true;
+    options.frames = 30;
+    options.logLevel = c.option;
+    options.assetsDir = PUFFBALL_SOURCE_ASSETS;
+    options.dataDir = data.Path().string();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::Launch(options), 0);
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string log = testing_support::ReadText(data.Path() / "puffball.log");
+    EXPECT_EQ(err.find("[I] Enter Game") != std::string::npos, c.infoOnConsole) << err;
+    EXPECT_EQ(err.find("[D] ") != std::string::npos, c.debugOnConsole) << err;
+    EXPECT_EQ(log.find(" [D] ") != std::string::npos, c.debugInFile);
+    EXPECT_NE(log.find(" [I] Enter Game"), std::string::npos);
+    if (c.env && std::string(c.env) == "loud") {
+      EXPECT_NE(err.find("[W] PUFFBALL_LOG: 'loud' is not one of debug, info, warning, error"),
+                std::string::npos)
+          << err;
+    }
   }
 }
 

@@ -1,9 +1,12 @@
 #include "app/Launcher.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/platform/Screen.h"
 #include "tests/engine/platform/TempFolder.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,25 +14,30 @@
 
 namespace {
 
+// In a process of its own: once another test opened a window, SDL's video stays up and this
+// run would open one too, and play until it is closed.
 TEST(WindowedPlay, ADisplayThatCannotBeReachedExits1WithOneLine) {
-  const char* saved = std::getenv("DISPLAY");
-  const std::string keep = saved ? saved : "";
-  setenv("DISPLAY", ":4321", 1);  // nothing listens there
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  app::LaunchOptions options;
-  options.assetsDir = PUFFBALL_SOURCE_ASSETS;
-  testing_support::TempFolder data;
-  options.dataDir = data.Path().string();
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(app::Launch(options), 1);
-  const std::string printed = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(printed.rfind("puffball: no display: ", 0), 0u) << printed;
-  EXPECT_EQ(printed.find('\n'), printed.size() - 1) << printed;
-  unsetenv("SDL_VIDEODRIVER");
-  if (saved)
-    setenv("DISPLAY", keep.c_str(), 1);
-  else
-    unsetenv("DISPLAY");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("DISPLAY", ":4321", 1);  // nothing listens there
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        int code = 0;
+        {
+          app::LaunchOptions options;
+          options.assetsDir = PUFFBALL_SOURCE_ASSETS;
+          testing_support::TempFolder data;
+          options.dataDir = data.Path().string();
+          code = app::Launch(options);
+        }
+        std::fflush(nullptr);
+        std::_Exit(code);
+      },
+      testing::ExitedWithCode(1),
+      testing::AllOf(testing::StartsWith("puffball: no display: "),
+                     testing::Truly([](const std::string& printed) {
+                       return printed.find('\n') == printed.size() - 1;
+                     })));
 }
 
 }  // namespace
@@ -44,6 +52,7 @@ struct ShotCase {
 TEST(WindowedPlay, WritesTheLastFrameOrASeriesOfScreenshots) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
+  engine::Screen::Scope screen;  // the window sets the screen's size
   const auto root = std::filesystem::temp_directory_path() / "puffball-shots";
   for (const ShotCase& c :
        {ShotCase{0, {"last.png"}}, ShotCase{2, {"frame_000002.png", "frame_000004.png"}}}) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
+#include "toolkit/localization/CompositeFormat.h"
 #include "toolkit/localization/LocalizationUtils.h"
 
 namespace Varn::LumoToolkit::Localization {
@@ -61,13 +62,11 @@ std::string LocalizationManager::Localize(std::string_view key) const {
 std::string LocalizationManager::LocalizeFormatArgs(std::string_view key,
                                                     fmt::format_args args) const {
   std::string format = Localize(key);
-  try {
-    return fmt::vformat(format, args);
-  } catch (const fmt::format_error&) {
-    engine::Log::Warning(fmt::format("Locale key {0} does not match the required format", key),
-                         this);
-    return format;
-  }
+  std::string text;
+  std::string reason;
+  if (CompositeFormat::TryFormat(format, args, text, reason)) return text;
+  engine::Log::Warning(fmt::format("Locale key {0} does not match the required format", key), this);
+  return format;
 }
 
 void LocalizationManager::DrawDebug() {

@@ -41,7 +41,8 @@ class LocalizationManager : public UniqueInstance<LocalizationManager> {
   /// The text of `key` in the current locale (LocalizationUtils::Localize).
   std::string Localize(std::string_view key) const;
   /// The text of `key` used as a composite format ("{0}") over `args`. A text that does not
-  /// fit the arguments is returned unformatted, with a warning naming the key.
+  /// fit the arguments, or asks for a width or precision above CompositeFormat::kMaxWidth, is
+  /// returned unformatted, with a warning naming the key.
   template <class... Args>
   std::string LocalizeFormat(std::string_view key, const Args&... args) const {
     return LocalizeFormatArgs(key, fmt::make_format_args(args...));

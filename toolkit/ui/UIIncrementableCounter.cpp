@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "toolkit/localization/CompositeFormat.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/localization/LocalizationUtils.h"
 
@@ -58,16 +60,36 @@ void UIIncrementableCounter::SetCurrentValue(std::int64_t value) {
   shown_.clear();
   if (strFormat.empty()) {
     fmt::format_to(std::back_inserter(shown_), "{}", value);
-  } else if (localized) {
-    using Localization::LocalizationManager;
-    const auto& manager = LocalizationManager::Instance();
-    const std::string format = Localization::LocalizationUtils::Localize(
-        manager ? manager->CurrentLocale() : engine::Ref<Localization::LocaleDef>(), strFormat);
-    fmt::vformat_to(std::back_inserter(shown_), format, fmt::make_format_args(value));
   } else {
-    fmt::vformat_to(std::back_inserter(shown_), strFormat, fmt::make_format_args(value));
+    std::string localizedFormat;
+    if (localized) {
+      using Localization::LocalizationManager;
+      const auto& manager = LocalizationManager::Instance();
+      localizedFormat = Localization::LocalizationUtils::Localize(
+          manager ? manager->CurrentLocale() : engine::Ref<Localization::LocaleDef>(), strFormat);
+    }
+    const std::string& format = localized ? localizedFormat : strFormat;
+    std::string reason;
+    if (!Localization::CompositeFormat::TryFormat(format, fmt::make_format_args(value), shown_,
+                                                  reason))
+      ShowBadFormat(format, reason);
   }
   if (TextWrapper* wrapper = text.TryGet()) wrapper->SetText(shown_);
+}
+
+void UIIncrementableCounter::ShowBadFormat(const std::string& format, const std::string& reason) {
+  shown_.clear();
+  shown_ += '#';
+  shown_ += strFormat;
+  shown_ += '#';
+  if (format == badFormat_) return;
+  badFormat_ = format;
+  engine::Log::Warning(
+      localized
+          ? fmt::format("The text '{}' of locale key {} cannot show the counter's number: {}",
+                        format, strFormat, reason)
+          : fmt::format("The format '{}' cannot show the counter's number: {}", format, reason),
+      this);
 }
 
 }  // namespace Varn::LumoToolkit::UI

@@ -14,7 +14,8 @@ namespace Varn::LumoToolkit::UI {
 /// Shows a whole number and counts to each new target over `incDuration` after `delay`, in
 /// unscaled time (pausing the game does not stop it), firing "Increment" or "Decrement" on
 /// its animator. The number is written through `strFormat` (`{0}` is the value), or through
-/// the localised text of that key with `localized`.
+/// the localised text of that key with `localized`. A format that cannot show the number
+/// shows the key between hash signs ("#common.level#") with one warning per faulty text.
 class UIIncrementableCounter : public engine::Component {
   ENGINE_TYPE(UIIncrementableCounter)
 
@@ -47,12 +48,14 @@ class UIIncrementableCounter : public engine::Component {
 
  private:
   void SetCurrentValue(std::int64_t value);
+  void ShowBadFormat(const std::string& format, const std::string& reason);
 
   std::int64_t targetValue = 0;
   std::int64_t currentValue = 0;
   double lastTargetChangeTime = 0.0;
   std::int64_t lastTargetChangeValue = 0;
-  std::string shown_;  // reused text buffer
+  std::string shown_;      // reused text buffer
+  std::string badFormat_;  // the last format warned about
 };
 
 }  // namespace Varn::LumoToolkit::UI

@@ -53,4 +53,29 @@ float CameraUtils::GetCamZForFrustumWidthAtZ(const engine::Camera& cam, float z,
   return GetCamZForFrustumWidthAtZ(cam.FieldOfView(), engine::Camera::ScreenAspect(), z, width);
 }
 
+float CameraUtils::GetHorizontalFieldOfView(float fieldOfView, float aspect) {
+  return 2.0f * std::atan(HalfFovTan(fieldOfView) * aspect) / kDegToRad;
+}
+
+bool CameraUtils::IsInViewport(const engine::Mat4& viewProjection, engine::Vec3 world) {
+  const engine::Vec4 clip = viewProjection * engine::Vec4(world, 1.0f);
+  return clip.w > 0.0f && std::fabs(clip.x) <= clip.w && std::fabs(clip.y) <= clip.w &&
+         std::fabs(clip.z) <= clip.w;
+}
+
+bool CameraUtils::IsBoxInViewport(const engine::Mat4& viewProjection,
+                                  const engine::Mat4& localToWorld, engine::Vec3 min,
+                                  engine::Vec3 max) {
+  const engine::Mat4 toClip = viewProjection * localToWorld;
+  for (int corner = 0; corner < 8; ++corner) {
+    const engine::Vec3 local((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y,
+                             (corner & 4) ? max.z : min.z);
+    const engine::Vec4 clip = toClip * engine::Vec4(local, 1.0f);
+    if (!(clip.w > 0.0f && std::fabs(clip.x) <= clip.w && std::fabs(clip.y) <= clip.w &&
+          std::fabs(clip.z) <= clip.w))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace Varn::LumoToolkit

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/Math.h"
+
 namespace engine {
 class Camera;
 }
@@ -34,6 +36,16 @@ class CameraUtils {
   static float GetCamZForFrustumWidthAtZ(float fieldOfView, float aspect, float z, float width);
   /// Top and bottom of the view at depth `z` for a camera at world height `camY`.
   static CamBounds GetCamBounds(float fieldOfView, float camY, float camZ, float z);
+
+  /// Horizontal field of view in degrees of a view `fieldOfView` degrees high at `aspect`.
+  static float GetHorizontalFieldOfView(float fieldOfView, float aspect);
+  /// Whether `world` lies between the near and far planes and projects inside the viewport of
+  /// `viewProjection` (such as Camera::ViewProjection()).
+  static bool IsInViewport(const engine::Mat4& viewProjection, engine::Vec3 world);
+  /// Whether all eight corners of the box from `min` to `max`, in the space `localToWorld` maps
+  /// to the world, are in the viewport: the box is wholly on screen.
+  static bool IsBoxInViewport(const engine::Mat4& viewProjection, const engine::Mat4& localToWorld,
+                              engine::Vec3 min, engine::Vec3 max);
 
   CameraUtils() = delete;
 };

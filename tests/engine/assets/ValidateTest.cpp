@@ -152,18 +152,16 @@ TEST(Validate, TheFixtureContentIsClean) {
 }
 
 TEST(Validate, GameChecksReportAtTheObjectsTheyCheck) {
-  static const bool registered = [] {
-    engine::ContentChecks::Add<fixture::TuningDef>(
-        [](const fixture::TuningDef& def, engine::CheckReport& report) {
-          if (def.levels.empty()) report.Add("/levels", "a tuning asset needs at least one level");
-        });
-    return engine::ContentChecks::Add<fixture::Probe>(
-        [](const fixture::Probe& probe, engine::CheckReport& report) {
-          if (probe.difficulty > 100) report.Add("/difficulty", "difficulty above 100");
-          if (probe.difficulty < 0) throw std::runtime_error("negative");
-        });
-  }();
-  ASSERT_TRUE(registered);
+  // Checks of this test only: every other test of the program sees the content unchecked.
+  const auto tuningCheck = engine::ContentChecks::AddScoped<fixture::TuningDef>(
+      [](const fixture::TuningDef& def, engine::CheckReport& report) {
+        if (def.levels.empty()) report.Add("/levels", "a tuning asset needs at least one level");
+      });
+  const auto probeCheck = engine::ContentChecks::AddScoped<fixture::Probe>(
+      [](const fixture::Probe& probe, engine::CheckReport& report) {
+        if (probe.difficulty > 100) report.Add("/difficulty", "difficulty above 100");
+        if (probe.difficulty < 0) throw std::runtime_error("negative");
+      });
   EXPECT_EQ(
       Validate(
           {{"x/T.asset.json", R"({"type": "TuningDef"})"},
@@ -172,4 +170,16 @@ TEST(Validate, GameChecksReportAtTheObjectsTheyCheck) {
       "t/A.template.json: /components/1/difficulty: difficulty above 100\n"
       "t/A.template.json: /children/0/components/0: content check failed: negative\n"
       "x/T.asset.json: /levels: a tuning asset needs at least one level\n");
+}
+
+TEST(Validate, ScopedChecksEndWithTheirHandles) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      Holding(R"({"type": "Probe", "difficulty": 101})")};
+  {
+    auto check = engine::ContentChecks::AddScoped<fixture::Probe>(
+        [](const fixture::Probe&, engine::CheckReport& report) { report.Add("", "checked"); });
+    const auto moved = std::move(check);
+    EXPECT_EQ(Validate(files), "t/A.template.json: /components/0: checked\n");
+  }
+  EXPECT_EQ(Validate(files), "");
 }

@@ -176,6 +176,21 @@ TEST_F(TransformTest, CachedWorldPlacementFollowsAncestors) {
   EXPECT_TRUE(VecNear(leaf.Position(), {10, 0, 1}));
   other.SetLocalPosition({0, 5, 0});
   EXPECT_TRUE(VecNear(leaf.Position(), {0, 5, 1}));
+
+  // Back below mid, which had no children left, beside a sibling that then goes: the moves of
+  // mid still reach it.
+  leaf.SetParent(&mid, false);
+  Transform& sibling = Make("sibling", {0, 1, 0}, {0, 0, 0}, {1, 1, 1}, &mid);
+  EXPECT_TRUE(VecNear(leaf.Position(), {3, 0, 0}));
+  (void)sibling.Position();
+  engine::DestroyNow(&sibling.Owner());
+  mid.SetLocalPosition({0, 0, 3});
+  EXPECT_TRUE(VecNear(leaf.Position(), {5, 0, 0}));
+  EXPECT_EQ(leaf.Parent(), &mid);
+  leaf.SetParent(nullptr, true);
+  EXPECT_EQ(leaf.Parent(), nullptr);
+  mid.SetLocalPosition({0, 0, 0});
+  EXPECT_TRUE(VecNear(leaf.Position(), {5, 0, 0}));
 }
 
 // Objects scaled to nothing (a pop-in animation's first frame) must not poison their children.

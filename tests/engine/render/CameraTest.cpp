@@ -77,6 +77,37 @@ TEST_F(CameraFixture, ScreenPointToRayInvertsWorldToScreen) {
   EXPECT_GT(glm::dot(toTarget, direction), 0.99999f);
 }
 
+// The horizontal half-angle the view covers at the screen's aspect, degrees.
+float HalfWidthDegrees(const Camera& camera) {
+  const Vec3 edge = camera.GetTransform().Position() + Vec3(0, 0, 10);
+  // The x of the viewport's right edge at 10 m, found from the projection of a point on it.
+  const float atOne = camera.WorldToViewport(edge + Vec3(1, 0, 0)).x - 0.5f;
+  return glm::degrees(std::atan(0.5f / (atOne * 10.0f)));
+}
+
+TEST_F(CameraFixture, AMinimumHorizontalViewWidensTheVerticalOneOnTallScreensOnly) {
+  camera->minHorizontalFieldOfView = 40.0f;
+  struct Case {
+    int width, height;
+    float vertical;   // degrees drawn
+    float halfWidth;  // degrees either side of the axis
+  };
+  // 3:4 is wide enough at 60°; 9:16 and 9:21 widen until they cover 20° either side.
+  const Case cases[] = {{600, 800, 60.0f, 23.41f},
+                        {540, 960, 65.81f, 20.0f},
+                        {540, 1260, 80.68f, 20.0f},
+                        {960, 540, 60.0f, 45.75f}};
+  for (const Case& c : cases) {
+    engine::Screen::SetSize(c.width, c.height);
+    EXPECT_NEAR(camera->FieldOfView(), c.vertical, 0.01f) << c.width << "x" << c.height;
+    EXPECT_NEAR(HalfWidthDegrees(*camera), c.halfWidth, 0.01f) << c.width << "x" << c.height;
+    EXPECT_FLOAT_EQ(camera->FieldOfView(static_cast<float>(c.width) / c.height),
+                    camera->FieldOfView());
+  }
+  camera->minHorizontalFieldOfView = 0.0f;  // off: the authored vertical view at any aspect
+  EXPECT_FLOAT_EQ(camera->FieldOfView(0.25f), 60.0f);
+}
+
 TEST_F(CameraFixture, MainIsTheFirstEnabledCameraOfTheCurrentRuntime) {
   EXPECT_EQ(Camera::Main(), camera);
   auto* second = engine::SceneObject::Create("Second")->Add<Camera>();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace {
@@ -47,6 +48,20 @@ TEST_F(RenderFixture, PauseHoldsTheGameClockAndAStepMovesItOneFrame) {
   EXPECT_DOUBLE_EQ(frameNowAfterFrame(), stepped);
   inspector.SetPaused(false);
   EXPECT_GT(frameNowAfterFrame(), stepped);
+}
+
+// Its log panel holds the lines of every level written since it was made, and draws them.
+TEST_F(RenderFixture, TheLogPanelKeepsTheRecentLog) {
+  AddCamera(engine::Vec3(0), engine::Vec3(0, 0, 1));
+  engine::Inspector inspector(*runtime_, *window_, *renderer_);
+  engine::LogCapture quiet(true);
+  engine::Log::Debug("a debug line");
+  engine::Log::Warning("a warning");
+  ASSERT_EQ(inspector.RecentLog().Size(), 2u);
+  EXPECT_EQ(inspector.RecentLog().At(0).text, "a debug line");
+  EXPECT_EQ(inspector.RecentLog().At(1).level, engine::LogLevel::Warning);
+  EXPECT_TRUE(inspector.Handle(Key(SDL_SCANCODE_F1)));
+  Render();
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include <gmock/gmock.h>
 
 #include "engine/render/GlProgram.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -21,20 +25,21 @@ TEST_F(RenderFixture, AShaderThatDoesNotCompileIsOneLineNamingIt) {
   EXPECT_NE(error.find("vertex shader does not compile"), std::string::npos) << error;
 }
 
+// SDL's video stays up for the process once a window opened, so the test runs in a process of
+// its own: in one where other tests drew, the window would open on their display.
 TEST(Window, WithoutADisplayOpeningFailsWithAReason) {
-  const char* saved = std::getenv("DISPLAY");
-  const std::string keep = saved ? saved : "";
-  setenv("DISPLAY", ":4321", 1);  // nothing listens there
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  std::string error;
-  auto window = engine::Window::Open({}, error);
-  EXPECT_FALSE(window);
-  EXPECT_EQ(error.rfind("no display", 0), 0u) << error;
-  unsetenv("SDL_VIDEODRIVER");
-  if (saved)
-    setenv("DISPLAY", keep.c_str(), 1);
-  else
-    unsetenv("DISPLAY");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("DISPLAY", ":4321", 1);  // nothing listens there
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        std::string error;
+        const bool opened = engine::Window::Open({}, error) != nullptr;
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fflush(nullptr);
+        std::_Exit(opened ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), testing::StartsWith("no display"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <stb_truetype.h>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Fonts.h"
 #include "engine/ui/Group.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
@@ -64,6 +66,34 @@ TEST_F(UiRenderFixture, AnImageAndATextAppearInsideTheirRects) {
   EXPECT_EQ(Count(red), 40 * 40);  // and nowhere else
   EXPECT_GT(CountIn(68, 44, 124, 84, ink), 40);
   EXPECT_EQ(Count(ink), CountIn(68, 44, 124, 84, ink));
+}
+
+TEST_F(UiRenderFixture, AGlyphsInkLandsWhereTheFontFileSaysAtASmallAndALargeSize) {
+  AddRect("White", Vec2(64, 64), Vec2(kSize, kSize))->Add<engine::ui::Image>();
+  // A 120-pixel rect at the picture's top-left corner, 4 pixels in.
+  auto* text = AddRect("Text", Vec2(64, 64), Vec2(120, 120))->Add<engine::ui::Text>();
+  text->SetText("\u25A0");  // black square
+  text->color = engine::Colour(0, 0, 0, 1);
+  const engine::ui::Font& face = engine::ui::Fonts::Get().Regular();
+  const engine::ui::Glyph& glyph = face.GetGlyph(U'\u25A0');
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  ASSERT_TRUE(stbtt_GetGlyphBox(face.Reader(), glyph.index, &x0, &y0, &x1, &y1));
+  const auto ink = [](const Rgb& p) { return p.Sum() < 3 * 128; };
+  for (float size : {14.0f, 100.0f}) {
+    SCOPED_TRACE(size);
+    text->fontSize = size;
+    Render();
+    const Vec2 pen = Vec2(4.0f) + text->Layout().Glyphs()[0].pen;  // from the top-left
+    const float perUnit = size / face.UnitsPerLine();
+    const int left = static_cast<int>(std::lround(pen.x + x0 * perUnit));
+    const int right = static_cast<int>(std::lround(pen.x + x1 * perUnit));
+    const int top = static_cast<int>(std::lround(pen.y - y1 * perUnit));
+    const int bottom = static_cast<int>(std::lround(pen.y - y0 * perUnit));
+    // Solid within a pixel of the outline, nothing beyond it.
+    EXPECT_EQ(CountIn(left + 1, top + 1, right - 1, bottom - 1, ink),
+              (right - left - 2) * (bottom - top - 2));
+    EXPECT_EQ(Count(ink), CountIn(left - 1, top - 1, right + 1, bottom + 1, ink));
+  }
 }
 
 TEST_F(UiRenderFixture, GroupAlphaHalfHalvesAColourOverBlack) {

@@ -58,6 +58,27 @@ TEST(Layout, ScaleFactorMatchesWidthHeightOrBetween) {
   EXPECT_NEAR(world.canvas->ScaleFactor(), std::sqrt(1.25f), 1e-5f);
 }
 
+TEST(Layout, ExpandKeepsTheReferenceOnEveryScreenAndShrinkFillsIt) {
+  struct Case {
+    int width, height;
+    Vec2 expanded, shrunk;  // the canvas's size in canvas units
+  };
+  const Case cases[] = {
+      {540, 960, Vec2(1080, 1920), Vec2(1080, 1920)},
+      {540, 1200, Vec2(1080, 2400), Vec2(864, 1920)},
+      {600, 800, Vec2(1440, 1920), Vec2(1080, 1440)},
+      {960, 540, Vec2(3413.33f, 1920), Vec2(1080, 607.5f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    uitest::UiWorld world(c.width, c.height);
+    world.canvas->SetMatchMode(engine::ui::ScreenMatchMode::EXPAND);
+    EXPECT_TRUE(Near(world.canvas->GetRect().Size(), c.expanded, 0.1f));
+    world.canvas->SetMatchMode(engine::ui::ScreenMatchMode::SHRINK);
+    EXPECT_TRUE(Near(world.canvas->GetRect().Size(), c.shrunk, 0.1f));
+  }
+}
+
 TEST(Layout, OnlyChangedRectsAreLaidOutAgainAndNestedRectsFollow) {
   uitest::UiWorld world;
   engine::ui::Rect* panel =

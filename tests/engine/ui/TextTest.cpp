@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <imgui.h>
 #include <stb_truetype.h>
 
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvases.h"
 #include "engine/ui/Fonts.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/RichTextParser.h"
 #include "engine/ui/Utf8.h"
@@ -27,14 +27,14 @@ float FileWidth(const char* file, std::string_view ascii, float size) {
                                          std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
   EXPECT_TRUE(stbtt_InitFont(&info, bytes.data(), 0));
-  const float scale = stbtt_ScaleForPixelHeight(&info, engine::ui::Fonts::kBakedSize);
+  const float scale = stbtt_ScaleForPixelHeight(&info, size);
   float width = 0.0f;
   for (char c : ascii) {
     int advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&info, c, &advance, &bearing);
     width += static_cast<float>(advance) * scale;
   }
-  return width * size / engine::ui::Fonts::kBakedSize;
+  return width;
 }
 
 engine::ui::Text* AddText(uitest::UiWorld& world, std::string_view text, Vec2 size) {
@@ -165,12 +165,12 @@ TEST(RichText, InvalidUtf8AndMissingGlyphsDrawBoxesLoggedOncePerCharacter) {
   engine::ui::Text* text = AddText(world, "a\xFF\xC3(\xE4\xB8\xAD\xE4\xB8\xAD", Vec2(800, 100));
   const auto glyphs = text->Layout().Glyphs();
   ASSERT_EQ(glyphs.size(), 6u);  // a, two bad bytes, (, and 中 twice
-  const ImFontGlyph* box = glyphs[1].glyph;
+  const engine::ui::Glyph* box = glyphs[1].glyph;
   EXPECT_NE(box, glyphs[0].glyph);
   EXPECT_EQ(glyphs[2].glyph, box);
   EXPECT_EQ(glyphs[4].glyph, box);
   EXPECT_EQ(glyphs[5].glyph, box);
-  EXPECT_TRUE(box->Visible);
+  EXPECT_TRUE(box->visible);
   int warnings = 0;
   for (const auto& record : log.Records())
     warnings += record.text.find("U+4E2D") != std::string::npos;
@@ -181,6 +181,23 @@ TEST(RichText, InvalidUtf8AndMissingGlyphsDrawBoxesLoggedOncePerCharacter) {
   text->SetText("Ωμέγα Привет Tiếng Việt ĞŞİ");
   text->Layout();
   EXPECT_TRUE(log.Records().empty());
+}
+
+TEST(Text, ItsQuadsSampleTheGlyphAtlasWhichDrawsNoTexelsWithoutARenderer) {
+  uitest::UiWorld world;
+  engine::ui::Text* text = AddText(world, "Ѯѯ Ωμέγα", Vec2(800, 100));
+  engine::ui::GlyphAtlas& atlas = engine::ui::Fonts::Get().Atlas();
+  const std::size_t bytes = atlas.Bytes();
+  world.runtime.System<engine::ui::Canvases>().BuildMeshes();
+  EXPECT_EQ(atlas.Bytes(), bytes);
+  EXPECT_GE(atlas.Count(), 7);
+  const auto& vertices = text->GetMesh().Vertices();
+  ASSERT_EQ(vertices.size(), 7u * 4u);
+  for (std::size_t quad = 0; quad < vertices.size(); quad += 4) {
+    const Vec2 lo = vertices[quad].uv;  // bottom-left corner
+    const Vec2 hi = vertices[quad + 2].uv;
+    EXPECT_TRUE(lo.x < hi.x && hi.y < lo.y && lo.x >= 0 && hi.x <= 1 && hi.y >= 0 && lo.y <= 1);
+  }
 }
 
 TEST(Text, AnUnchangedTextIsNotLaidOutAgain) {

@@ -79,11 +79,16 @@ TEST_F(WeaponTest, OnlyTheNearestThingInTheBeamTakesTheShot) {
     std::vector<std::pair<float, bool>> boxes;  // distance, inflatable
     int inflated;                               // index of the box inflated, -1 for none
     bool colliderOnChild = false;
+    // The shot as recorded for the beam's look: stopped, on a part, where it ended.
+    bool blocked = true;
+    bool onTarget = false;
+    float endZ = 0.0f;
   };
   const std::vector<Case> cases = {
-      {"a wall before an enemy part", {{3, false}, {6, true}}, -1},
-      {"the nearer of two parts", {{6, true}, {3, true}}, 1},
-      {"a part's collider on a child object", {{4, true}}, 0, true},
+      {"a wall before an enemy part", {{3, false}, {6, true}}, -1, false, true, false, 2.5f},
+      {"the nearer of two parts", {{6, true}, {3, true}}, 1, false, true, true, 2.5f},
+      {"a part's collider on a child object", {{4, true}}, 0, true, true, true, 3.5f},
+      {"nothing in the beam: its full reach", {}, -1, false, false, false, 40.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -99,6 +104,11 @@ TEST_F(WeaponTest, OnlyTheNearestThingInTheBeamTakesTheShot) {
       if (parts[i]) {
         EXPECT_EQ(parts[i]->Ratio() > 0.0f, static_cast<int>(i) == c.inflated) << i;
       }
+    EXPECT_EQ(weapon->ShotCount(), 1);
+    EXPECT_EQ(weapon->TargetHitCount(), c.onTarget ? 1 : 0);
+    EXPECT_EQ(weapon->LastShot().blocked, c.blocked);
+    EXPECT_EQ(weapon->LastShot().onTarget, c.onTarget);
+    EXPECT_NEAR(weapon->LastShot().to.z, c.endZ, 1e-3f);
     game = saved;
     engine::DestroyNow(scope);
   }

@@ -115,8 +115,12 @@ class ScreensWorld : public AppWorld {
     root->gameOver = gameOver;
     root->victory = victory;
     root->hud = hud;
+    AddScreens();
     ui->SetActive(true);
   }
+
+  /// More screens and parts under `ui`, added before it comes alive (and registers them).
+  virtual void AddScreens() {}
 
   template <class S>
   S* Screen(const std::string& name) {

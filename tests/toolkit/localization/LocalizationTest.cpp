@@ -167,8 +167,9 @@ TEST(LocalizationManager, LocalizeFormatFallsBackToTheTextOnAFormatError) {
   ManagerFixture f(
       [] {
         std::vector<std::unique_ptr<LocaleDef>> locales;
-        locales.push_back(MakeLocale(DeviceLanguage::English, "EN",
-                                     {{"level", "LEVEL {0}"}, {"broken", "LEVEL {0"}}));
+        locales.push_back(
+            MakeLocale(DeviceLanguage::English, "EN",
+                       {{"level", "LEVEL {0}"}, {"broken", "LEVEL {0"}, {"wide", "{0:>100}"}}));
         return locales;
       }(),
       true, DeviceLanguage::English);
@@ -181,6 +182,9 @@ TEST(LocalizationManager, LocalizeFormatFallsBackToTheTextOnAFormatError) {
   EXPECT_EQ(f.manager->LocalizeFormat("broken", 3), "LEVEL {0");
   EXPECT_EQ(f.manager->LocalizeFormat("absent", 3), "#absent#");
   EXPECT_EQ(log.CountLevel(LogLevel::Warning), 2);
+  // A width beyond what a screen shows is refused like a broken text.
+  EXPECT_EQ(f.manager->LocalizeFormat("wide", 3), "{0:>100}");
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Locale key wide does not match the required format"), 1);
 }
 
 TEST(LocalizationManager, LanguageStripButtonSetsItsLanguage) {
@@ -189,6 +193,7 @@ TEST(LocalizationManager, LanguageStripButtonSetsItsLanguage) {
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(800, 600);
   io.DeltaTime = 1.f / 60.f;
+  io.IniFilename = nullptr;  // nothing written into the working folder
   unsigned char* pixels = nullptr;
   int width = 0, height = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -289,6 +294,67 @@ TEST(Locales, ValidationReportsBrokenLocaleContent) {
     engine::LogCapture log(true);
     auto source = std::make_unique<engine::MemorySource>();
     for (const auto& [path, text] : c.files) source->Add(path, text);
+    EXPECT_EQ(engine::FormatProblems(engine::ValidateAssets(std::move(source))), c.expected);
+  }
+}
+
+// Every text a counter formats, in every locale of its scene's list, and a counter's own format,
+// must show one number: a typo would otherwise pass validation and fail in play.
+TEST(Locales, ValidationChecksTheTextsCountersFormat) {
+  const std::string en =
+      R"({"type": "LocaleDef", "language": 10, "keys": {"keys": ["c"], "values": ["LEVEL {0}"]}})";
+  const auto french = [](const std::string& text) {
+    return R"({"type": "LocaleDef", "language": 14, "keys": {"keys": ["c"], "values": [")" + text +
+           R"("]}})";
+  };
+  const auto scene = [](const std::string& counterFormat) {
+    return R"({"objects": [
+      {"id": 1, "name": "Localization", "components": [{"type": "LocalizationManager",
+        "localesList": {"asset": "l/List.asset.json"}}]},
+      {"id": 2, "name": "Label", "components": [
+        {"type": "UIIncrementableCounter", "localized": true, "strFormat": "c"},
+        {"type": "UIIncrementableCounter", "strFormat": ")" +
+           counterFormat + R"("}]}]})";
+  };
+  const std::string list = R"({"type": "LocalesList", "locales": [{"asset": "l/en.asset.json"},
+                                {"asset": "l/fr.asset.json"}]})";
+  const std::string frenchText =
+      "s/Menu.scene.json: /objects/1/components/0/strFormat: the text "
+      "of 'c' in French (l/fr.asset.json) cannot show the counter's "
+      "number: ";
+  const std::string ownFormat =
+      "s/Menu.scene.json: /objects/1/components/1/strFormat: the format cannot show the "
+      "counter's number: ";
+  struct Case {
+    const char* frenchText;
+    const char* counterFormat;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"NIVEAU {0}", "{0} pts", ""},
+      {"NIVEAU {0:>5} {{x}}", "{:d}", ""},
+      {"NIVEAU {1}", "{0} pts", frenchText + "'{1}' asks for argument 1, and only {0} is passed\n"},
+      {"NIVEAU {0}", "{0x10}",
+       ownFormat + "'{0x10}' does not name an argument by its number ({0}, {1}, …)\n"},
+      {"NIVEAU {0:>1000000000}", "{0}",
+       frenchText + "'{0:>1000000000}' asks for a width above 64 characters\n"},
+      {"NIVEAU {0:.100f}", "{0}", frenchText + "'{0:.100f}' asks for a precision above 64\n"},
+      {"NIVEAU {0:{0}}", "{0}",
+       frenchText + "'{0:{0}}' takes its width or precision from an argument, which has no "
+                    "limit\n"},
+      {"NIVEAU {0", "{0}", frenchText + "a '{' is never closed: write '{{' for a brace\n"},
+      {"NIVEAU 0}", "{0}", frenchText + "a '}' is not part of a field: write '}}' for a brace\n"},
+      {"NIVEAU {0:s}", "{0}", frenchText + "invalid type specifier\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frenchText);
+    SCOPED_TRACE(c.counterFormat);
+    engine::LogCapture log(true);
+    auto source = std::make_unique<engine::MemorySource>();
+    source->Add("l/en.asset.json", en);
+    source->Add("l/fr.asset.json", french(c.frenchText));
+    source->Add("l/List.asset.json", list);
+    source->Add("s/Menu.scene.json", scene(c.counterFormat));
     EXPECT_EQ(engine::FormatProblems(engine::ValidateAssets(std::move(source))), c.expected);
   }
 }

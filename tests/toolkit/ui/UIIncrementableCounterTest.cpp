@@ -9,6 +9,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
@@ -151,6 +152,46 @@ TEST(UIIncrementableCounter, WritesThroughItsFormatOrTheLocalisedOne) {
   w.counter->strFormat = "common.level";
   w.counter->Init(7);
   EXPECT_EQ(w.label->GetText(), "NIVEAU 7");
+}
+
+// A format the number cannot go through (a typo in a locale, a width that would take gigabytes)
+// shows the key's marker and logs one warning, however often the counter writes.
+TEST(UIIncrementableCounter, ABadFormatShowsTheMarkerAndWarnsOnce) {
+  struct Case {
+    const char* format;
+    bool localized;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"LEVEL {1}", false, "#LEVEL {1}#"},      {"{0x10}", false, "#{0x10}#"},
+      {"LEVEL {0", false, "#LEVEL {0#"},        {"{0:>1000000000}", false, "#{0:>1000000000}#"},
+      {"{0:{0}}", false, "#{0:{0}}#"},          {"{0:s}", false, "#{0:s}#"},
+      {"common.level", true, "#common.level#"},
+  };
+  Varn::LumoToolkit::Localization::LocaleDef en;
+  en.keys.Add("common.level", "LEVEL {1}");
+  Varn::LumoToolkit::Localization::LocalesList list;
+  list.locales = {&en};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    CounterWorld w;
+    auto* holder = engine::SceneObject::Create("Localization", nullptr, false);
+    auto* manager = holder->Add<Varn::LumoToolkit::Localization::LocalizationManager>();
+    manager->localesList = &list;
+    holder->SetActive(true);
+    manager->SetLanguage(engine::DeviceLanguage::English);
+    w.counter->strFormat = c.format;
+    w.counter->localized = c.localized;
+    engine::LogCapture log(true);
+    w.runtime.Frame();
+    w.counter->Init(3);
+    EXPECT_EQ(w.label->GetText(), c.shown);
+    w.counter->SetTargetValue(9);
+    w.Count();
+    EXPECT_EQ(w.label->GetText(), c.shown);
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.HasContaining(engine::LogLevel::Warning, c.format));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -49,6 +51,37 @@ TEST(CameraUtils, ACameraAnswersWithItsPlaceAndTheScreen) {
   const float camZ = CameraUtils::GetCamZForFrustumWidthAtZ(*cam, 0.0f, 8.0f);
   cam->GetTransform().SetPosition(Vec3(0, 2, camZ));
   EXPECT_NEAR(CameraUtils::GetFrustumWidthAtZ(*cam, 0.0f), 8.0f, 1e-3);
+}
+
+TEST(CameraUtils, TellsWhatIsOnScreen) {
+  // A 60° portrait view covers 18° either side of its axis.
+  EXPECT_NEAR(CameraUtils::GetHorizontalFieldOfView(60.0f, 9.0f / 16.0f), 36.0f, 0.05f);
+  EXPECT_NEAR(CameraUtils::GetHorizontalFieldOfView(60.0f, 1.0f), 60.0f, 1e-3f);
+
+  engine::Runtime runtime;
+  engine::Screen::Scope screen;
+  engine::Screen::SetSize(540, 960);
+  auto* cam = engine::SceneObject::Create("Camera")->Add<engine::Camera>();
+  cam->GetTransform().SetPosition(Vec3(0, 1.6f, 0));
+  const engine::Mat4 view = cam->ViewProjection();
+  const float edge = 10.0f * std::tan(18.0f * 0.017453292f);  // the right edge at 10 m
+  struct Case {
+    Vec3 point;
+    bool inView;
+  };
+  const Case points[] = {
+      {{0, 1.6f, 10}, true},   {{edge - 0.05f, 1.6f, 10}, true}, {{edge + 0.05f, 1.6f, 10}, false},
+      {{0, 1.6f, -10}, false}, {{0, 1.6f, 0.05f}, false},        {{0, 1.6f, 400}, false}};
+  for (const Case& c : points)
+    EXPECT_EQ(CameraUtils::IsInViewport(view, c.point), c.inView)
+        << c.point.x << " " << c.point.y << " " << c.point.z;
+
+  // A 1 m box 10 m ahead is wholly on screen; moved until it straddles the edge, it is not.
+  engine::Mat4 at = glm::translate(engine::Mat4(1.0f), Vec3(0, 1.6f, 10));
+  EXPECT_TRUE(CameraUtils::IsBoxInViewport(view, at, Vec3(-0.5f), Vec3(0.5f)));
+  at = glm::translate(engine::Mat4(1.0f), Vec3(edge, 1.6f, 10));
+  EXPECT_FALSE(CameraUtils::IsBoxInViewport(view, at, Vec3(-0.5f), Vec3(0.5f)));
+  EXPECT_TRUE(CameraUtils::IsInViewport(view, Vec3(edge - 0.45f, 1.6f, 10)));
 }
 
 TEST(PlaceBetween, PutsItsObjectAtTheMidpointOfTheEnds) {

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/ProjectSettings.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvases.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Visual.h"
+#include "game/flow/AppController.h"
+#include "game/ui/UIMainMenu.h"
+#include "tests/engine/platform/TempFolder.h"
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// The shipped game in a hidden window of one phone's size: its screens, drawn and read back.
+class ShippedGameOnScreen {
+ public:
+  ShippedGameOnScreen(int width, int height) : width_(width), height_(height) {
+    engine::App::SetDataFolder(data_.Path());
+    engine::AudioSystem::SetNullDeviceDefault(true);
+    engine::WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.vsync = false;
+    std::string error;
+    window_ = engine::Window::Open(options, error);
+    EXPECT_TRUE(window_) << error;
+    engine::Screen::SetSize(width, height);
+    db_ = std::make_unique<engine::AssetDatabase>(PUFFBALL_SOURCE_ASSETS);
+    runtime_ = std::make_unique<engine::Runtime>();
+    engine::ProjectSettings::ApplyFrom(*db_);
+    db_->LoadScene("scenes/Game.scene.json", runtime_->GetScene());
+    EXPECT_FALSE(db_->HasProblems()) << engine::FormatProblems(db_->Problems());
+  }
+  ~ShippedGameOnScreen() {
+    runtime_.reset();
+    window_.reset();
+    engine::AudioSystem::SetNullDeviceDefault(false);
+  }
+
+  bool Ready() const { return window_ != nullptr; }
+  engine::Runtime& GetRuntime() { return *runtime_; }
+
+  // Runs `frames` frames (the screens' animations play out) and draws the last one.
+  void Settle(int frames) {
+    runtime_->RunFrames(frames - 1);
+    auto& renderer = runtime_->System<engine::Renderer>();
+    if (!renderer.Ready()) {
+      std::string error;
+      ASSERT_TRUE(renderer.Init(error)) << error;
+    }
+    runtime_->Frame();
+    ASSERT_TRUE(renderer.ReadPicture(pixels_));
+  }
+
+  // The object at `path` (names from the scene's root) or null.
+  engine::SceneObject* Find(const std::vector<std::string>& path) const {
+    engine::SceneObject* at = runtime_->GetScene().FindRoot(path.front());
+    for (std::size_t i = 1; at && i < path.size(); ++i) at = at->FindChild(path[i]);
+    return at;
+  }
+
+  // Where the first visual of `object` comes in the drawing order (later is on top); -1 when
+  // it is not drawn.
+  int DrawOrder(const engine::SceneObject* object) {
+    const auto drawn = runtime_->System<engine::ui::Canvases>().Drawn();
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+      if (&drawn[i].visual->Owner() == object) return static_cast<int>(i);
+    return -1;
+  }
+
+  // Pixel at (x, y) from the bottom-left corner, as touches and rects count.
+  Rgb At(int x, int y) const {
+    const std::size_t row = static_cast<std::size_t>(height_ - 1 - y);
+    const std::size_t i =
+        (row * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+  }
+  template <class F>
+  int CountIn(const engine::ui::Box& box, F&& match) const {
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(box.min.y));
+         y < std::min(height_, static_cast<int>(box.Max().y)); ++y)
+      for (int x = std::max(0, static_cast<int>(box.min.x));
+           x < std::min(width_, static_cast<int>(box.Max().x)); ++x)
+        n += match(At(x, y)) ? 1 : 0;
+    return n;
+  }
+  // Pixels of the outer `band` pixels of the picture for which `match` holds.
+  template <class F>
+  int CountOnBorder(int band, F&& match) const {
+    int n = 0;
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        const bool edge = x < band || y < band || x >= width_ - band || y >= height_ - band;
+        n += edge && match(At(x, y)) ? 1 : 0;
+      }
+    return n;
+  }
+
+ private:
+  int width_, height_;
+  engine::App::Scope app_;
+  engine::Screen::Scope screen_;
+  testing_support::TempFolder data_;
+  engine::LogCapture quiet_{true};
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::AssetDatabase> db_;
+  std::unique_ptr<engine::Runtime> runtime_;
+  std::vector<std::uint8_t> pixels_;
+};
+
+// The screens' own colours, none of which the scene shows: the play button's orange, the
+// switches' green, the coin's gold.
+bool Orange(const Rgb& p) {
+  return p.r > 230 && p.g > 120 && p.g < 170 && p.b < 100;
+}
+bool Green(const Rgb& p) {
+  return p.r < 120 && p.g > 170 && p.b < 140 && p.g - p.r > 80;
+}
+bool Gold(const Rgb& p) {
+  return p.r > 240 && p.g > 185 && p.g < 225 && p.b < 100;
+}
+bool AnyUiColour(const Rgb& p) {
+  return Orange(p) || Green(p) || Gold(p);
+}
+
+constexpr float kClear = 4.0f;  // pixels every element keeps from the screen's edges
+
+void ExpectClearOfTheEdges(const engine::SceneObject* object, int width, int height) {
+  ASSERT_NE(object, nullptr);
+  const auto* rect = object->Get<engine::ui::Rect>();
+  ASSERT_NE(rect, nullptr) << object->name;
+  const engine::ui::Box box = rect->WorldRect();
+  EXPECT_GE(box.min.x, kClear) << object->name;
+  EXPECT_GE(box.min.y, kClear) << object->name;
+  EXPECT_LE(box.Max().x, width - kClear) << object->name;
+  EXPECT_LE(box.Max().y, height - kClear) << object->name;
+}
+
+TEST(HudFits, OnEveryPhoneScreenTheMenuAndThePlayScreenStayClearOfTheEdges) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  struct Size {
+    int width, height;
+  };
+  for (const Size size :
+       {Size{540, 960}, Size{540, 1170}, Size{540, 1200}, Size{600, 800}, Size{960, 540}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    ShippedGameOnScreen game(size.width, size.height);
+    ASSERT_TRUE(game.Ready());
+    game.Settle(40);
+    const std::vector<std::string> menu{"UI", "MainMenu"};
+    for (const char* part : {"Title", "Card", "Play", "Sound", "Vibration", "Version"}) {
+      std::vector<std::string> path = menu;
+      path.push_back(part);
+      ExpectClearOfTheEdges(game.Find(path), size.width, size.height);
+    }
+    ExpectClearOfTheEdges(game.Find({"UI", "Hud", "Flying", "CoinPanel"}), size.width, size.height);
+    // Drawn where they stand: the play button is orange through and through, and none of
+    // the screens' colours reaches the picture's edge.
+    const engine::ui::Box play =
+        game.Find({"UI", "MainMenu", "Play"})->Get<engine::ui::Rect>()->WorldRect();
+    EXPECT_GT(game.CountIn(play, Orange), 0.6 * play.size.x * play.size.y);
+    const engine::ui::Box coin =
+        game.Find({"UI", "Hud", "Flying", "CoinTarget"})->Get<engine::ui::Rect>()->WorldRect();
+    EXPECT_GT(game.CountIn(coin, Gold), 0.5 * coin.size.x * coin.size.y);
+    EXPECT_EQ(game.CountOnBorder(2, AnyUiColour), 0);
+
+    // In play: the level, the score, the coin pill and the section bar, centred.
+    engine::SceneObject* menuObject = game.Find(menu);
+    menuObject->Get<UIMainMenu>()->StartGame();
+    game.Settle(30);
+    const std::vector<std::string> play_screen{"UI", "CoreGame"};
+    for (const char* part : {"Level", "Score", "Progress"}) {
+      std::vector<std::string> path = play_screen;
+      path.push_back(part);
+      ExpectClearOfTheEdges(game.Find(path), size.width, size.height);
+    }
+    ExpectClearOfTheEdges(game.Find({"UI", "Hud", "Flying", "CoinPanel"}), size.width, size.height);
+    engine::SceneObject* progress = game.Find({"UI", "CoreGame", "Progress"});
+    std::vector<engine::SceneObject*> markers{progress->FindChild("Start")};
+    engine::SceneObject* row = progress->FindChild("Sections");
+    for (int i = 0; i < row->ChildCount(); ++i) markers.push_back(row->Child(i));
+    ASSERT_GE(markers.size(), 2u);
+    float left = 1e9f, right = -1e9f;
+    for (engine::SceneObject* marker : markers) {
+      ExpectClearOfTheEdges(marker, size.width, size.height);
+      const engine::ui::Box box = marker->Get<engine::ui::Rect>()->WorldRect();
+      left = std::min(left, box.min.x);
+      right = std::max(right, box.Max().x);
+    }
+    EXPECT_NEAR((left + right) * 0.5f, size.width * 0.5f, 0.1f * (right - left) / markers.size());
+    // Coins fly in the HUD's container, drawn over every badge of the play screen.
+    const int coins = game.DrawOrder(game.Find({"UI", "Hud", "Flying", "CoinTarget"}));
+    for (const engine::SceneObject* badge :
+         {markers.back(), game.Find({"UI", "CoreGame", "Score"})}) {
+      const int under = game.DrawOrder(badge);
+      EXPECT_GE(under, 0) << badge->name;
+      EXPECT_GT(coins, under) << badge->name;
+    }
+    // The start marker is green on the picture.
+    const engine::ui::Box start = markers.front()->Get<engine::ui::Rect>()->WorldRect();
+    EXPECT_GT(game.CountIn(start, Green), 0.3 * start.size.x * start.size.y);
+    EXPECT_EQ(game.CountOnBorder(2, AnyUiColour), 0);
+  }
+}
+
+}  // namespace
