@@ -104,9 +104,17 @@ class SavedDataController : public engine::Component {
   /// a file lacking one is damaged. None by default.
   virtual std::span<const std::string_view> RequiredMembers() const { return {}; }
 
+  void OnCreate() override {
+    // Made now, with the scene: the first save may come while the runtime walks its systems
+    // (a button's click runs inside the pointer input's stage), when none may be added.
+    if (engine::Runtime* runtime = Owner().GetScene().GetRuntime())
+      runtime->template System<engine::SaveDelivery>();
+  }
+
   void OnDestroyed() override {
     if (due) HandOver();
-    if (writing > 0) engine::SaveWriter::Shared().Wait();
+    // Taken in as well, so that a last save that failed still gets its error line.
+    if (writing > 0) engine::SaveWriter::Shared().Flush();
   }
 
  private:
@@ -145,7 +153,8 @@ class SavedDataController : public engine::Component {
     engine::SaveWriter::Shared().Defer([self = engine::Ref<SavedDataController>(this)] {
       if (SavedDataController* controller = self.TryGet()) controller->HandOver();
     });
-    // The text is made, and the outcome taken in, at the start of this runtime's frames.
+    // The text is made, and the outcome taken in, at the start of this runtime's frames; the
+    // delivery was made with the controller, unless its object was never active.
     if (engine::Runtime* runtime = Owner().GetScene().GetRuntime())
       runtime->template System<engine::SaveDelivery>();
   }

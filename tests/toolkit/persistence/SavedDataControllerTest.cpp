@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/TypeRegistry.h"
@@ -11,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/App.h"
+#include "engine/platform/SaveDelivery.h"
 #include "engine/platform/SaveWriter.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "toolkit/persistence/PersitantDataUtils.h"
@@ -52,6 +55,27 @@ using testing_support::ReadText;
 using testing_support::WriteText;
 using Varn::LumoToolkit::Persistence::PersitantDataUtils;
 using Varn::LumoToolkit::Persistence::SaveStatus;
+
+// Runs `click` inside the frame's first stage, as the pointer input runs a button's click while
+// the runtime walks its systems.
+class ClickingSystem : public engine::RuntimeSystem {
+ public:
+  explicit ClickingSystem(engine::Runtime& runtime) { (void)runtime; }
+  void BeginFrame() override {
+    if (click) std::exchange(click, nullptr)();
+  }
+  int Order() const override { return -1; }
+  std::function<void()> click;
+};
+
+// Counts the frames whose first stage reached it.
+class CountingSystem : public engine::RuntimeSystem {
+ public:
+  explicit CountingSystem(engine::Runtime& runtime) { (void)runtime; }
+  void BeginFrame() override { ++begun; }
+  int Order() const override { return 1; }
+  int begun = 0;
+};
 
 constexpr const char* kInitialText = R"({"level":1,"items":{"keys":["start"],"values":[3]}})";
 
@@ -281,6 +305,30 @@ TEST_F(SavedDataControllerTest, TheLatestRecordIsOnTheDiskBeforeTheProcessMayBeS
     EXPECT_EQ(ReadText(File()), R"({"level":)" + std::to_string(level) +
                                     R"(,"items":{"keys":["start"],"values":[3]}})");
   }
+}
+
+// The first save of a run whose file loaded can come from a button (the sound switch) while the
+// runtime walks its systems: what delivers the writer's outcomes exists by then, and no system
+// is added under the walk.
+TEST_F(SavedDataControllerTest, ASaveAskedForWhileTheRuntimeWalksItsSystemsIsDelivered) {
+  WriteText(File(), R"({"level":4,"items":{"keys":[],"values":[]}})");
+  ProgressController& controller = MakeController();
+  ASSERT_EQ(controller.SavedData().level, 4);
+  EXPECT_NE(runtime.FindSystem<engine::SaveDelivery>(), nullptr) << "made with the controller";
+  auto& clicks = runtime.System<ClickingSystem>();
+  const auto& counted = runtime.System<CountingSystem>();
+  clicks.click = [&controller] {
+    controller.SavedData().level = 5;
+    controller.SaveData();
+  };
+  runtime.Frame();
+  EXPECT_EQ(counted.begun, 1);
+  for (int frame = 0; frame < 100 && !controller.LastSave().Saved(); ++frame) {
+    engine::SaveWriter::Shared().Wait();
+    runtime.Frame();
+  }
+  EXPECT_TRUE(controller.LastSave().Saved()) << "told at the start of a frame, without a flush";
+  EXPECT_EQ(ReadText(File()), R"({"level":5,"items":{"keys":[],"values":[]}})");
 }
 
 TEST_F(SavedDataControllerTest, AControllerThatGoesFirstWaitsForItsSaves) {
