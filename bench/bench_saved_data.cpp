@@ -4,7 +4,10 @@
 // and every level ended saving the progress, into a data folder on the disk. It reports the
 // main thread's time spent in saving per frame: save_worst_ms_per_frame over every frame (the
 // target is 0.1 ms or less), and the median and 95th percentile over the frames that spent any
-// (those that asked for a save, made its text, or took a writer's outcome in).
+// (those that asked for a save, made its text, or took a writer's outcome in). These count the
+// thread's processor time in saving and the whole of every wait for the writer, so that other
+// programs taking the processor away on a shared machine do not count;
+// save_worst_wall_ms_per_frame is the worst frame by the wall clock alone, their time included.
 // BM_HandingOverASave: the same main-thread part of one save with warm caches, save_us.
 //
 // Loading at start: a 10 MB progress file of 600,000 members (far above the 1 MB a saved file
@@ -50,7 +53,8 @@ namespace {
 constexpr int kLevelsPlayed = 10;
 
 // The main thread's saving time of every frame of a runtime: what SavingTime counted between
-// one frame's start and the next (the time between two levels counts with the frame after it).
+// one frame's start and the next (the time between two levels counts with the frame after it),
+// as processor time with the waits, and by the wall clock.
 class SavingPerFrame : public engine::RuntimeSystem {
  public:
   explicit SavingPerFrame(engine::Runtime& runtime) { (void)runtime; }
@@ -60,15 +64,23 @@ class SavingPerFrame : public engine::RuntimeSystem {
   // Closes the frame in progress.
   void EndFrame() {
     const std::int64_t now = engine::SavingTime::Nanoseconds();
-    if (counting_) nanoseconds_.push_back(now - mark_);
+    const std::int64_t wall = engine::SavingTime::WallNanoseconds();
+    if (counting_) {
+      nanoseconds_.push_back(now - mark_);
+      wallNanoseconds_.push_back(wall - wallMark_);
+    }
     counting_ = true;
     mark_ = now;
+    wallMark_ = wall;
   }
   const std::vector<std::int64_t>& Frames() const { return nanoseconds_; }
+  const std::vector<std::int64_t>& WallFrames() const { return wallNanoseconds_; }
 
  private:
   std::vector<std::int64_t> nanoseconds_;
+  std::vector<std::int64_t> wallNanoseconds_;
   std::int64_t mark_ = 0;
+  std::int64_t wallMark_ = 0;
   bool counting_ = false;
 };
 
@@ -88,6 +100,7 @@ void BM_SavingDuringPlay(benchmark::State& state) {
   engine::NativeBridge::SetRumbleHandler(nullptr);
   engine::AudioSystem::SetNullDeviceDefault(true);
   std::vector<std::int64_t> frames;
+  std::vector<std::int64_t> wallFrames;
   int levelsWon = 0;
   int coins = 0;
   const std::uint64_t writtenBefore = engine::SaveWriter::Shared().FilesWritten();
@@ -111,6 +124,7 @@ void BM_SavingDuringPlay(benchmark::State& state) {
     }
     perFrame.EndFrame();
     frames.insert(frames.end(), perFrame.Frames().begin(), perFrame.Frames().end());
+    wallFrames.insert(wallFrames.end(), perFrame.WallFrames().begin(), perFrame.WallFrames().end());
     session.reset();
   }
   std::vector<std::int64_t> saving;
@@ -119,6 +133,8 @@ void BM_SavingDuringPlay(benchmark::State& state) {
   std::sort(saving.begin(), saving.end());
   const double runs = static_cast<double>(state.iterations());
   state.counters["save_worst_ms_per_frame"] = Milliseconds(saving.empty() ? 0 : saving.back());
+  state.counters["save_worst_wall_ms_per_frame"] = Milliseconds(
+      wallFrames.empty() ? 0 : *std::max_element(wallFrames.begin(), wallFrames.end()));
   state.counters["save_median_ms_per_saving_frame"] = Milliseconds(Percentile(saving, 0.5));
   state.counters["save_p95_ms_per_saving_frame"] = Milliseconds(Percentile(saving, 0.95));
   state.counters["saving_frames"] = static_cast<double>(saving.size()) / runs;

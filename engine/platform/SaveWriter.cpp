@@ -185,10 +185,12 @@ void SaveWriter::Deliver(bool wait) {
   std::vector<Finished> finished;
   {
     std::unique_lock lock(mutex_, std::defer_lock);
-    if (wait)
+    if (wait) {
+      const SavingTime::Blocked blocked;
       lock.lock();
-    else if (!lock.try_lock())
+    } else if (!lock.try_lock()) {
       return;  // the next call takes them in
+    }
     HandOver();
     finished.swap(finished_);
     anyFinished_.store(false, std::memory_order_relaxed);
@@ -217,6 +219,7 @@ void SaveWriter::Tell(std::uint64_t id, const SaveOutcome& outcome) {
 void SaveWriter::Wait() {
   const SavingTime::Scope counted;
   RunDeferred(true);
+  const SavingTime::Blocked blocked;
   std::unique_lock lock(mutex_);
   HandOver();
   // A thread still looking need not finish its look.
@@ -228,6 +231,7 @@ void SaveWriter::Wait() {
 void SaveWriter::Wait(const std::filesystem::path& file) {
   const SavingTime::Scope counted;
   RunDeferred(true);
+  const SavingTime::Blocked blocked;
   std::unique_lock lock(mutex_);
   HandOver();
   if (!queue_.empty()) wake_.notify_one();
