@@ -121,23 +121,31 @@ void SaveWriter::Defer(std::function<void()> make) {
   deferred_.push_back(std::move(make));
 }
 
+namespace {
+
+void RunMaker(const std::function<void()>& make) {
+  try {
+    make();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("While making a save: ") + e.what());
+  }
+}
+
+}  // namespace
+
 void SaveWriter::RunDeferred(bool all) {
   if (deferred_.empty()) return;
   // Out of the list first: what a maker defers in turn waits for a later call.
-  std::vector<std::function<void()>> running;
-  if (all) {
-    running.swap(deferred_);
-  } else {
-    running.push_back(std::move(deferred_.front()));
+  if (!all) {
+    // The frame's one: no list made for it.
+    const std::function<void()> make = std::move(deferred_.front());
     deferred_.erase(deferred_.begin());
+    RunMaker(make);
+    return;
   }
-  for (const auto& make : running) {
-    try {
-      make();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("While making a save: ") + e.what());
-    }
-  }
+  std::vector<std::function<void()>> running;
+  running.swap(deferred_);
+  for (const auto& make : running) RunMaker(make);
 }
 
 void SaveWriter::Run() {
