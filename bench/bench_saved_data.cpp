@@ -21,7 +21,6 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -37,10 +36,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/platform/DataFiles.h"
 #include "engine/platform/NativeBridge.h"
-#include "engine/platform/Random.h"
 #include "engine/platform/SaveWriter.h"
 #include "engine/platform/SavingTime.h"
 #include "game/flow/AppController.h"
@@ -59,7 +58,7 @@ class SavingPerFrame : public engine::RuntimeSystem {
  public:
   explicit SavingPerFrame(engine::Runtime& runtime) { (void)runtime; }
   void BeginFrame() override { EndFrame(); }
-  int Order() const override { return std::numeric_limits<int>::min(); }
+  static constexpr engine::SystemPlace kPlace = engine::SystemPlace::FRAME_TIMING;
 
   // Closes the frame in progress.
   void EndFrame() {

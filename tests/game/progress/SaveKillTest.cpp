@@ -74,7 +74,6 @@ TEST(SaveKill, KilledWhileSavingTheFileAlwaysHoldsTheLastSaveToldAsSaved) {
     // This process's writer runs a thread when the children are forked: each child's saves
     // must still reach the disk through a writer of its own.
     testing_support::TempFolder own;
-    engine::App::Scope app;
     engine::App::SetDataFolder(own.Path());
     engine::Runtime runtime;
     auto* saved = engine::SceneObject::Create("Saved")->Add<SavedDataController>();

@@ -65,7 +65,7 @@ class ClickingSystem : public engine::RuntimeSystem {
   void BeginFrame() override {
     if (click) std::exchange(click, nullptr)();
   }
-  int Order() const override { return -1; }
+  static constexpr engine::SystemPlace kPlace = engine::SystemPlace::POINTER;
   std::function<void()> click;
 };
 
@@ -74,7 +74,7 @@ class CountingSystem : public engine::RuntimeSystem {
  public:
   explicit CountingSystem(engine::Runtime& runtime) { (void)runtime; }
   void BeginFrame() override { ++begun; }
-  int Order() const override { return 1; }
+  static constexpr engine::SystemPlace kPlace = engine::SystemPlace::UI_LAYOUT;
   int begun = 0;
 };
 
