@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -36,8 +36,9 @@ struct SaveOutcome {
 /// sees nothing of the game but the texts and the outcomes in its two queues; it starts at
 /// Start or the first Submit, runs at the priority of background work (nice 10), keeps looking
 /// at its queue for a while after each write (so that a save during play wakes no sleeping
-/// thread), and is joined when the writer goes, after writing every text it holds. All calls
-/// are for the main thread.
+/// thread), and is joined when the writer goes, after writing every text it holds. A write
+/// that fails logs "Cannot save <file>: <why>" when its outcome is delivered. All calls are for
+/// the main thread.
 class SaveWriter {
  public:
   /// Told what became of one text, on the main thread.
@@ -96,6 +97,7 @@ class SaveWriter {
     std::vector<std::uint64_t> superseded;
     bool written = false;
     std::string error;
+    std::filesystem::path file;  // of a failed write
   };
 
   void Run();
@@ -126,7 +128,7 @@ class SaveWriter {
 
   // The main thread's own.
   std::uint64_t nextId_ = 1;
-  std::unordered_map<std::uint64_t, Done> dones_;
+  std::vector<std::pair<std::uint64_t, Done>> dones_;  // by id, oldest first
   std::vector<std::function<void()>> deferred_;
   std::deque<Job> kept_;  // texts not yet handed over: the thread held the lock
   bool wakeUp_ = false;   // set by HandOver: the thread sleeps and must be woken

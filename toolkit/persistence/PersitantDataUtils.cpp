@@ -153,14 +153,8 @@ SaveResult PersitantDataUtils::HandOverText(std::string_view subPath, std::strin
     return SaveResult{SaveStatus::NotSaving, "playing without saving"};
   std::filesystem::path file = ResolveInside(subPath);
   if (file.empty()) return SaveResult{SaveStatus::Failed, "the data path is refused"};
-  std::string shown = file.string();
-  engine::SaveWriter::Shared().Submit(
-      std::move(file), std::move(text),
-      [shown = std::move(shown), done = std::move(done)](const engine::SaveOutcome& outcome) {
-        if (!outcome.written && !outcome.superseded)
-          engine::Log::Error("Cannot save " + shown + ": " + outcome.error);
-        if (done) done(outcome);
-      });
+  // A write that fails is logged by the writer.
+  engine::SaveWriter::Shared().Submit(std::move(file), std::move(text), std::move(done));
   return SaveResult{SaveStatus::Pending, "still being written"};
 }
 
