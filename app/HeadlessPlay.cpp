@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/ui/CanvasSystem.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
@@ -106,6 +107,8 @@ int PlayHeadless(const LaunchOptions& options) {
              LevelNumber(outcome.index), result, outcome.frames,
              static_cast<double>(outcome.frames) * runtime.Options().fixedFrameDelta,
              outcome.sectionsPassed, outcome.sections, outcome.enemiesLeft);
+  // The last line tells what the disk holds: every save handed to the writer is in first.
+  engine::SaveWriter::Shared().Flush();
   fmt::print("{}\n", SavedLine(app));
   (void)engine::Preferences::Shared().Save();
   return 0;

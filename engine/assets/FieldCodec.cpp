@@ -284,6 +284,7 @@ void WriteRecord(const TypeInfo& type, const void* record, Json& out, WriteConte
   // Hooks refresh mirror fields (a dictionary's lists) from the record's own state.
   type.BeforeStore(const_cast<void*>(record));
   out = Json::object();
+  out.get_ref<Json::object_t&>().reserve(type.Fields().size());
   for (const FieldInfo* field : type.Fields()) {
     if (!field->In(ctx.Mode())) continue;
     field->Write(record, out[field->Name()], ctx);
@@ -357,6 +358,7 @@ void WriteDescribed(const ValueOps& ops, const void* value, Json& out, WriteCont
     case FieldKind::List: {
       out = Json::array();
       const std::size_t size = ops.listSize(value);
+      out.get_ref<Json::array_t&>().reserve(size);
       for (std::size_t i = 0; i < size; ++i) {
         Json item;
         if (ops.boolAt)

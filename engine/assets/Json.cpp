@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -149,6 +150,28 @@ void WriteNumber(double value, std::string& out) {
   if (text.find_first_of(".eE") == std::string_view::npos) out += ".0";
 }
 
+// `text` as a JSON string. Printable ASCII without quotes or backslashes is written as it is,
+// which is what the library's writer gives it; anything else goes through that writer (its
+// escapes, invalid UTF-8 replaced).
+void WriteString(const std::string& text, std::string& out) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') {
+      out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+      return;
+    }
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+template <class I>
+void WriteInteger(I value, std::string& out) {
+  char buffer[24];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, static_cast<std::size_t>(end - buffer));
+}
+
 void WriteIndent(std::string& out, int indent, int level) {
   out += '\n';
   out.append(static_cast<std::size_t>(indent * level), ' ');
@@ -167,7 +190,7 @@ void Write(const Json& value, std::string& out, int indent, int level) {
         if (!first) out += ',';
         first = false;
         if (indent >= 0) WriteIndent(out, indent, level + 1);
-        out += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+        WriteString(key, out);
         out += indent >= 0 ? ": " : ":";
         Write(member, out, indent, level + 1);
       }
@@ -194,6 +217,18 @@ void Write(const Json& value, std::string& out, int indent, int level) {
     }
     case Json::value_t::number_float:
       WriteNumber(value.get<double>(), out);
+      return;
+    case Json::value_t::number_integer:
+      WriteInteger(value.get<std::int64_t>(), out);
+      return;
+    case Json::value_t::number_unsigned:
+      WriteInteger(value.get<std::uint64_t>(), out);
+      return;
+    case Json::value_t::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      return;
+    case Json::value_t::string:
+      WriteString(value.get_ref<const std::string&>(), out);
       return;
     default:
       out += value.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -19,8 +19,10 @@ namespace {
 // Links followed before a chain counts as a loop (the kernel's own limit).
 constexpr int kMaxLinkHops = 40;
 
+// strerror_r: the save writer calls in from its own thread.
 std::string ErrnoText() {
-  return std::strerror(errno);
+  char buffer[256];
+  return ::strerror_r(errno, buffer, sizeof buffer);
 }
 
 // Closes a descriptor when it goes out of scope.

@@ -26,7 +26,8 @@ struct ReadResult {
 /// File operations for saved data: whole-file reads that never throw, writes that replace a
 /// file atomically, and damaged files moved aside instead of lost. A symbolic link in a saved
 /// file's place is followed: reads, writes and copies kept aside all go to its final target,
-/// and the link stays. Blocking; main thread only.
+/// and the link stays. Blocking. Stateless: the save writer (SaveWriter) calls
+/// WriteAtomically from its own thread while the main thread reads other files.
 class DataFiles {
  public:
   DataFiles() = delete;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/platform/SaveWriter.h"
+
 namespace engine {
 namespace {
 
@@ -71,8 +73,11 @@ DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
 }
 
 DataFolderLock::~DataFolderLock() {
+  if (fd_ < 0) return;
+  // The next game may start once the lock goes: every save handed over is on the disk first.
+  SaveWriter::Shared().Wait();
   // Closing the last descriptor releases the lock.
-  if (fd_ >= 0) ::close(fd_);
+  ::close(fd_);
 }
 
 }  // namespace engine

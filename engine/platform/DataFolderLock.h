@@ -27,7 +27,7 @@ class DataFolderLock {
   DataFolderLock& operator=(DataFolderLock&& other) noexcept;
   DataFolderLock(const DataFolderLock&) = delete;
   DataFolderLock& operator=(const DataFolderLock&) = delete;
-  /// Releases the lock when held.
+  /// Releases the lock when held, once the save writer has written what it was handed.
   ~DataFolderLock();
 
   Status GetStatus() const { return status_; }

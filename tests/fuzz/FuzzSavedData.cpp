@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the game's saved-data reader as the saved file, the way a start of
 // the game meets it: load (falling back to initial data and keeping a damaged file aside),
-// then save. Nothing may crash, and whatever was accepted must save and read back the same.
+// then save (waiting for the save writer). Nothing may crash, and whatever was accepted must save and read back the same.
 
 #include <unistd.h>
 
@@ -57,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   controller->SetDataPath("progress.json");
   const std::string loaded = engine::RecordToJson(controller->SavedData());
   controller->SaveData();
+  controller->Flush();
 
   std::ifstream in(file, std::ios::binary);
   const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -50,6 +50,12 @@ std::string PersitantDataUtils::GetFullPersitantPath(std::string_view subPath) {
 }
 
 std::filesystem::path PersitantDataUtils::ResolveInside(std::string_view subPath) {
+  // Every save of a record resolves the same path: the last one accepted is kept.
+  static std::string lastFolder;
+  static std::string lastSubPath;
+  static std::filesystem::path lastFile;
+  const std::string& folder = engine::App::DataFolder().native();
+  if (!lastFile.empty() && subPath == lastSubPath && folder == lastFolder) return lastFile;
   const std::filesystem::path relative = std::filesystem::path(subPath).lexically_normal();
   const bool climbs = !relative.empty() && *relative.begin() == "..";
   if (subPath.empty() || relative.is_absolute() || relative.has_root_name() || climbs ||
@@ -58,7 +64,10 @@ std::filesystem::path PersitantDataUtils::ResolveInside(std::string_view subPath
                        "': it must name a file inside the data folder");
     return {};
   }
-  return std::filesystem::path(GetFullPersitantPath(subPath));
+  lastFile = std::filesystem::path(GetFullPersitantPath(subPath));
+  lastFolder = folder;
+  lastSubPath = subPath;
+  return lastFile;
 }
 
 std::string PersitantDataUtils::FindMissingMember(const engine::Json& json,
@@ -77,6 +86,8 @@ std::optional<LoadResult> PersitantDataUtils::ReadForLoad(
   // A refused path is never written either: its saves fail with the same error.
   if (file.empty()) return LoadResult{};
   engine::Log::Info("Loading " + file.string());
+  // A save of this file may still be with the writer: the load reads what it wrote.
+  engine::SaveWriter::Shared().Wait(file);
   // A save cut short (the process killed mid-write) leaves its temporary file; the real file
   // is whole either way. Another game playing on the folder may be writing it right now.
   if (engine::App::DataFolderWritable()) engine::DataFiles::RemoveStaleTemporaries(file);
@@ -126,12 +137,25 @@ SaveResult PersitantDataUtils::WriteText(std::string_view subPath, std::string_v
     return SaveResult{SaveStatus::NotSaving, "playing without saving"};
   const std::filesystem::path file = ResolveInside(subPath);
   if (file.empty()) return SaveResult{SaveStatus::Failed, "the data path is refused"};
+  // After whatever the writer holds for the file, never before it.
+  engine::SaveWriter::Shared().Wait(file);
   std::string error;
   if (!engine::DataFiles::WriteAtomically(file, text, error)) {
     LogSaveError(subPath, error);
     return SaveResult{SaveStatus::Failed, error};
   }
   return SaveResult{};
+}
+
+SaveResult PersitantDataUtils::HandOverText(std::string_view subPath, std::string text,
+                                            engine::SaveWriter::Done done) {
+  if (!engine::App::DataFolderWritable())
+    return SaveResult{SaveStatus::NotSaving, "playing without saving"};
+  std::filesystem::path file = ResolveInside(subPath);
+  if (file.empty()) return SaveResult{SaveStatus::Failed, "the data path is refused"};
+  // A write that fails is logged by the writer.
+  engine::SaveWriter::Shared().Submit(std::move(file), std::move(text), std::move(done));
+  return SaveResult{SaveStatus::Pending, "still being written"};
 }
 
 void PersitantDataUtils::LogSaveError(std::string_view subPath, const std::string& why) {
@@ -142,6 +166,8 @@ void PersitantDataUtils::RemoveData(std::string_view subPath) {
   if (!engine::App::DataFolderWritable()) return;
   const std::filesystem::path file = ResolveInside(subPath);
   if (file.empty()) return;
+  // Else a save still with the writer would bring the file back.
+  engine::SaveWriter::Shared().Wait(file);
   std::error_code ec;
   if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
 }

@@ -11,6 +11,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/Problem.h"
 #include "engine/assets/RecordJson.h"
+#include "engine/platform/SaveWriter.h"
 
 namespace Varn::LumoToolkit::Persistence {
 
@@ -37,6 +38,7 @@ enum class SaveStatus {
   Saved,      ///< the file holds the record
   Failed,     ///< the file was not written (logged); the previous one stays
   NotSaving,  ///< the game plays without saving: nothing was written, as asked
+  Pending,    ///< handed to the save writer, whose outcome is not in yet
 };
 
 /// The outcome of a save.
@@ -52,9 +54,11 @@ struct SaveResult {
 /// a file that exists but is not the record's JSON (unparsable, of the wrong shape, too large)
 /// is moved aside (".broken", the newest few kept) so what it held can be recovered; one that
 /// cannot be read at all is left where it is. Either gets one error line. Saving replaces the
-/// file atomically. Paths that would leave the data folder (absolute, "..") are refused with
+/// file atomically, on the calling thread (SaveData) or on the save writer's
+/// (SaveDataInBackground). Paths that would leave the data folder (absolute, "..") are refused with
 /// an error. While the data folder is not writable (App::DataFolderWritable), files are read
-/// but nothing is written, moved or removed. Main thread only.
+/// but nothing is written, moved or removed. Loading and removing a file first wait for the
+/// save writer, so they always see the saves handed to it. Main thread only.
 class PersitantDataUtils {
  public:
   PersitantDataUtils() = delete;
@@ -113,6 +117,28 @@ class PersitantDataUtils {
     }
     return WriteText(subPath, text);
   }
+
+  /// SaveData off the main thread: the text is made now and handed to the save writer
+  /// (engine::SaveWriter), which replaces the file later. Pending when handed over: `done` then
+  /// gets the writer's outcome on the main thread, a failure's error line logged first. Any
+  /// other result is the outcome at once and `done` is not called: playing without saving, a
+  /// refused path or a record that cannot be written (both logged).
+  template <class T>
+  static SaveResult SaveDataInBackground(std::string_view subPath, const T& obj,
+                                         engine::SaveWriter::Done done) {
+    std::string text;
+    try {
+      text = engine::RecordToJson(obj);
+    } catch (const std::exception& e) {
+      LogSaveError(subPath, e.what());
+      return SaveResult{SaveStatus::Failed, e.what()};
+    }
+    return HandOverText(subPath, std::move(text), std::move(done));
+  }
+
+  /// Hands `text` for `subPath` to the save writer; see SaveDataInBackground.
+  static SaveResult HandOverText(std::string_view subPath, std::string text,
+                                 engine::SaveWriter::Done done);
 
   /// Deletes the file at `subPath` if there is one.
   static void RemoveData(std::string_view subPath);

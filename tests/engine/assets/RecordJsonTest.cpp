@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "engine/assets/RecordJson.h"
@@ -145,6 +146,44 @@ TEST(RecordJson, FloatsPrintShortAndReadBackExactly) {
     ASSERT_TRUE(engine::ParseJsonText(text, parsed, error)) << text;
     const float back = static_cast<float>(parsed.get<double>());
     ASSERT_EQ(std::memcmp(&back, &f, sizeof f), 0) << text;
+  }
+}
+
+// Everything but floating-point numbers is written as the JSON library writes it, escapes and
+// replaced invalid UTF-8 included: in a member name or a value, alone or nested.
+TEST(RecordJson, StringsIntegersAndSwitchesAreWrittenAsTheLibraryWritesThem) {
+  const std::string strings[] = {"",
+                                 "plain id",
+                                 "with \"quotes\"",
+                                 "back\\slash",
+                                 "line\nbreak\ttab",
+                                 std::string("nul\0inside", 10),
+                                 "\x1f\x7f",
+                                 "caf\xc3\xa9 \xe2\x82\xac",
+                                 "broken \xff\xfe utf-8",
+                                 "/slash ~tilde"};
+  const auto library = [](const engine::Json& value) {
+    return value.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+  };
+  for (const std::string& text : strings) {
+    SCOPED_TRACE(text);
+    engine::Json object = engine::Json::object();
+    object[text] = text;
+    EXPECT_EQ(engine::WriteJsonText(engine::Json(text)), library(engine::Json(text)));
+    EXPECT_EQ(engine::WriteJsonText(object), library(object));
+  }
+  const engine::Json values[] = {std::numeric_limits<std::int64_t>::min(),
+                                 std::numeric_limits<std::int64_t>::max(),
+                                 std::numeric_limits<std::uint64_t>::max(),
+                                 0,
+                                 -1,
+                                 true,
+                                 false,
+                                 nullptr};
+  for (const engine::Json& value : values) {
+    EXPECT_EQ(engine::WriteJsonText(value), library(value));
+    const engine::Json nested = {{"a", engine::Json::array({value, value})}};
+    EXPECT_EQ(engine::WriteJsonText(nested), library(nested));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/SaveWriter.h"
 #include "game/level/Section.h"
 #include "game/progress/SavedDataController.h"
 #include "game/progress/SavedDataTUType.h"
@@ -66,6 +67,7 @@ TEST_F(AppControllerTest, StartingWarmsUpTheSavedLevelBehindTheMenu) {
 
 TEST_F(AppControllerTest, FirstStartWritesTheInitialFile) {
   Load();
+  engine::SaveWriter::Shared().Flush();
   EXPECT_EQ(ReadText(SavedFile()), kFirstStart);
   EXPECT_EQ(core->CurrentLevelIdx(), 0);
 }
@@ -79,6 +81,7 @@ TEST_F(AppControllerTest, WonLevelWithoutScoreAdvancesTheLevelOnly) {
   EXPECT_EQ(events, (std::vector<std::string>{"save", "cleared"}));
   EXPECT_EQ(app->GetPlayerLevel(), 1);
   EXPECT_EQ(app->GetBestScore(), 0);
+  engine::SaveWriter::Shared().Flush();
   EXPECT_EQ(ReadText(SavedFile()), R"({"inventory":{"keys":[{"type":11,"id":""}],"values":[1]},)"
                                    R"("vibrationEnabled":true,"audioEnabled":true})");
 
@@ -123,6 +126,7 @@ TEST_F(AppControllerTest, CoinsAreSavedAtOnceAndTheFileKeepsEveryKind) {
   EXPECT_EQ(app->GetCurrencies(), 3);
   Score(40);
   WinLevel();
+  engine::SaveWriter::Shared().Flush();
   EXPECT_EQ(ReadText(SavedFile()),
             R"({"inventory":{"keys":[{"type":0,"id":""},{"type":11,"id":""},{"type":10,"id":""}],)"
             R"("values":[3,1,40]},"vibrationEnabled":true,"audioEnabled":true})");
@@ -150,6 +154,7 @@ TEST_F(AppControllerTest, ResetDataAnnouncesCoinsThenLevelThenQuits) {
   EXPECT_EQ(core->CurrentLevelIdx(), 0);
   EXPECT_EQ(app->GetCurrencies(), 0);
   EXPECT_FALSE(engine::Preferences::Shared().HasKey("seen"));
+  engine::SaveWriter::Shared().Flush();
   EXPECT_EQ(ReadText(SavedFile()), kFirstStart);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/SaveWriter.h"
 #include "game/progress/SavedDataController.h"
 #include "tests/game/AppTestWorld.h"
 #include "toolkit/vibration/VibrationManager.h"
@@ -30,6 +31,7 @@ TEST_F(AppSettingsTest, SwitchesStartOnAndEveryChangeIsSaved) {
   settings->SetVibrationsEnabled(false);
   EXPECT_FALSE(VibrationManager::Enabled);
   EXPECT_EQ(saves, 2);
+  engine::SaveWriter::Shared().Flush();
   EXPECT_EQ(
       ReadText(SavedFile()),
       R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":false,"audioEnabled":false})");
@@ -60,6 +62,7 @@ TEST_F(AppSettingsTest, WithoutAnAudioFrontEndTheSwitchIsStillSaved) {
   AppSettings* settings = AppSettings::Instance().TryGet();
   settings->SetAudioManager(nullptr);
   settings->SetAudioEnabled(false);
+  engine::SaveWriter::Shared().Flush();
   EXPECT_NE(ReadText(SavedFile()).find(R"("audioEnabled":false)"), std::string::npos);
 }
 

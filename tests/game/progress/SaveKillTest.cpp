@@ -1,4 +1,8 @@
-// A process killed at any moment while saving never leaves a damaged or older file behind.
+// A process killed at any moment while saving never leaves a damaged file behind, nor one older
+// than the last save it was told had reached the disk. Saves go to the save writer's thread: a
+// save counts as saved once the writer has replaced the file and the main thread has taken that
+// outcome in (LastSave says Saved), after a flush or at the start of a frame. A kill before then
+// may lose that save, never an earlier one.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,8 +30,9 @@
 
 namespace {
 
-// The child: saves with the level index one higher each time and reports every finished save
-// on `report`. Never returns.
+// The child: saves with the level index one higher each time, without waiting for the disk,
+// and reports on `report` every level it was told is saved: after a flush every fourth save,
+// and after any frame that took in the outcome of its latest save. Never returns.
 [[noreturn]] void SaveForever(const std::filesystem::path& folder, int report) {
   engine::Log::SetConsoleEnabled(false);
   engine::App::SetDataFolder(folder);
@@ -35,9 +40,14 @@ namespace {
   auto* saved = engine::SceneObject::Create("Saved")->Add<SavedDataController>();
   saved->SetDataPath("progress.json");
   SavedDataInventory& inventory = saved->SavedData().inventory;
-  for (;;) {
+  for (int round = 1;; ++round) {
     inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
     saved->SaveData();
+    if (round % 4 == 0)
+      saved->Flush();
+    else
+      runtime.Frame();
+    if (!saved->LastSave().Saved()) continue;
     const std::int64_t level = inventory.GetCount(SavedDataTUType::LEVEL_IDX);
     if (::write(report, &level, sizeof level) != sizeof level) ::_exit(3);
   }
@@ -58,11 +68,23 @@ std::int64_t LastReported(int pipe) {
   }
 }
 
-TEST(SaveKill, KilledWhileSavingTheFileAlwaysHoldsTheLastFinishedSave) {
+TEST(SaveKill, KilledWhileSavingTheFileAlwaysHoldsTheLastSaveToldAsSaved) {
 #ifdef __EMSCRIPTEN__
   GTEST_SKIP() << "WebAssembly has no processes to kill";
 #endif
   testing_support::TempFolder folder;
+  {
+    // This process's writer runs a thread when the children are forked: each child's saves
+    // must still reach the disk through a writer of its own.
+    testing_support::TempFolder own;
+    engine::App::SetDataFolder(own.Path());
+    engine::Runtime runtime;
+    auto* saved = engine::SceneObject::Create("Saved")->Add<SavedDataController>();
+    saved->SetDataPath("progress.json");
+    saved->SaveData();
+    saved->Flush();
+    ASSERT_TRUE(saved->LastSave().Saved());
+  }
   std::mt19937 random(20261224);
   std::uniform_int_distribution<int> delayMicros(0, 3000);
   std::int64_t highest = 0;
@@ -77,8 +99,8 @@ TEST(SaveKill, KilledWhileSavingTheFileAlwaysHoldsTheLastFinishedSave) {
       SaveForever(folder.Path(), fds[1]);
     }
     ::close(fds[1]);
-    // The kill lands a random moment after the child's first finished save, so that a slow
-    // start (a loaded machine, sanitizers) still leaves saves to cut short.
+    // The kill lands a random moment after the child's first save told as saved, so that a
+    // slow start (a loaded machine, sanitizers) still leaves saves to cut short.
     std::int64_t first = -1;
     while (::read(fds[0], &first, sizeof first) < 0 && errno == EINTR) {
     }

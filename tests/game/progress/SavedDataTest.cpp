@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/App.h"
 #include "engine/platform/DataFiles.h"
+#include "engine/platform/SaveWriter.h"
 #include "game/progress/SavedDataController.h"
 #include "game/progress/SavedDataTU.h"
 #include "game/progress/SavedDataTUList.h"
@@ -47,6 +48,7 @@ TEST_F(SavedDataTest, FirstStartWritesTheInitialText) {
   EXPECT_TRUE(data.vibrationEnabled);
   EXPECT_TRUE(data.audioEnabled);
   EXPECT_EQ(data.inventory.Count(), 0);
+  engine::SaveWriter::Shared().Flush();
   EXPECT_EQ(ReadText(File()), kFirstStart);
 }
 
@@ -55,6 +57,7 @@ TEST_F(SavedDataTest, CountsAreWrittenInTheOrderTheirKindsWereFirstAdded) {
   SavedDataInventory& inventory = controller.SavedData().inventory;
   inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
   controller.SaveData();
+  engine::SaveWriter::Shared().Flush();
   EXPECT_EQ(ReadText(File()), R"({"inventory":{"keys":[{"type":11,"id":""}],"values":[1]},)"
                               R"("vibrationEnabled":true,"audioEnabled":true})");
 
@@ -63,6 +66,7 @@ TEST_F(SavedDataTest, CountsAreWrittenInTheOrderTheirKindsWereFirstAdded) {
   inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
   controller.SavedData().audioEnabled = false;
   controller.SaveData();
+  engine::SaveWriter::Shared().Flush();
   EXPECT_EQ(ReadText(File()),
             R"({"inventory":{"keys":[{"type":11,"id":""},{"type":0,"id":""},{"type":10,"id":""}],)"
             R"("values":[2,25,9000000000]},"vibrationEnabled":true,"audioEnabled":false})");
@@ -136,6 +140,7 @@ TEST_F(SavedDataTest, DamagedFilesGiveInitialDataAndAreKeptAside) {
     SavedDataController& controller = Controller();
     EXPECT_EQ(controller.SavedData().inventory.Count(), 0);
     EXPECT_TRUE(controller.SavedData().audioEnabled);
+    engine::SaveWriter::Shared().Flush();
     EXPECT_EQ(ReadText(File()), kFirstStart);
     EXPECT_EQ(ReadText(temp.Path() / "progress.json.broken"), c.text);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
@@ -223,6 +228,7 @@ TEST_F(SavedDataTest, AFileThatCannotBeReadIsLeftInPlaceAndNeverSavedOver) {
   SavedDataController& later = Controller();
   later.SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, 4);
   later.SaveData();
+  engine::SaveWriter::Shared().Flush();
   EXPECT_TRUE(later.LastSave().Saved());
   EXPECT_NE(ReadText(File()).find("\"values\":[4]"), std::string::npos);
 }

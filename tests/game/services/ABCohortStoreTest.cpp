@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
+#include "engine/platform/SaveWriter.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "toolkit/abtests/ABFeaturesController.h"
 #include "toolkit/abtests/ToolkitABCohortProvider.h"
@@ -41,6 +42,7 @@ TEST(ABCohortStore, TheGameKeepsTheDrawnCohortAcrossRuns) {
       first = cohort;
       firstFeature = feature;
       ASSERT_FALSE(first.empty()) << "the authored chances add up to 1";
+      engine::SaveWriter::Shared().Flush();
       EXPECT_TRUE(std::filesystem::exists(data.Path() / "abtests.json"));
       continue;
     }

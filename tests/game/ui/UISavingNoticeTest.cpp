@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
+#include "engine/platform/SaveWriter.h"
 #include "game/progress/SavedDataController.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "toolkit/localization/LocalizedText.h"
@@ -43,17 +44,22 @@ class UISavingNoticeTest : public ::testing::Test {
 
 TEST_F(UISavingNoticeTest, AFailedSaveShowsTheNoticeOnceForAFewSeconds) {
   Load();
+  saved->Flush();  // the first start's save
   EXPECT_FALSE(notice->Showing());
   log.Clear();
   // A folder that is not empty in the file's place: the save's rename fails.
   std::filesystem::remove(data.Path() / "progress.json");
   std::filesystem::create_directories(data.Path() / "progress.json/inside");
   saved->SaveData();
+  EXPECT_FALSE(notice->Showing()) << "told once the writer knows";
+  engine::SaveWriter::Shared().Wait();
+  runtime.Frame();
   ASSERT_TRUE(notice->Showing());
   EXPECT_EQ(Key(), "notice.notsaved");
   RunSeconds(notice->failedSeconds);
   EXPECT_FALSE(notice->Showing());
   saved->SaveData();
+  saved->Flush();
   EXPECT_FALSE(notice->Showing()) << "once a run: the log tells the rest";
   EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 2);
 }

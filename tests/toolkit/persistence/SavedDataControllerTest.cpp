@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/TypeRegistry.h"
@@ -12,6 +14,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/App.h"
+#include "engine/platform/SaveDelivery.h"
+#include "engine/platform/SaveWriter.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "toolkit/persistence/PersitantDataUtils.h"
 #include "toolkit/persistence/SerializableDictionary.h"
@@ -51,6 +55,28 @@ using persistence_test::ProgressController;
 using testing_support::ReadText;
 using testing_support::WriteText;
 using Varn::LumoToolkit::Persistence::PersitantDataUtils;
+using Varn::LumoToolkit::Persistence::SaveStatus;
+
+// Runs `click` inside the frame's first stage, as the pointer input runs a button's click while
+// the runtime walks its systems.
+class ClickingSystem : public engine::RuntimeSystem {
+ public:
+  explicit ClickingSystem(engine::Runtime& runtime) { (void)runtime; }
+  void BeginFrame() override {
+    if (click) std::exchange(click, nullptr)();
+  }
+  static constexpr engine::SystemPlace kPlace = engine::SystemPlace::POINTER;
+  std::function<void()> click;
+};
+
+// Counts the frames whose first stage reached it.
+class CountingSystem : public engine::RuntimeSystem {
+ public:
+  explicit CountingSystem(engine::Runtime& runtime) { (void)runtime; }
+  void BeginFrame() override { ++begun; }
+  static constexpr engine::SystemPlace kPlace = engine::SystemPlace::UI_LAYOUT;
+  int begun = 0;
+};
 
 constexpr const char* kInitialText = R"({"level":1,"items":{"keys":["start"],"values":[3]}})";
 
@@ -85,6 +111,7 @@ TEST_F(SavedDataControllerTest, FirstStartLogsTheLoadAndWritesInitialDataAtOnce)
   EXPECT_TRUE(log.Has(LogLevel::Info, "Loading " + temp.Path().string() + "/progress.json"));
   EXPECT_EQ(controller.fills, 1);
   EXPECT_EQ(saves, 1);
+  controller.Flush();
   EXPECT_EQ(ReadText(File()), kInitialText);
   EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
@@ -114,6 +141,7 @@ TEST_F(SavedDataControllerTest, DictionaryWithMoreKeysThanValuesFallsBackWithThe
                                 "there are 2 keys and 1 values after deserialization. Make sure "
                                 "that both key and value types are serializable."));
   EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+  controller.Flush();
   EXPECT_EQ(ReadText(File()), kInitialText);
   EXPECT_EQ(ReadText(temp.Path() / "progress.json.broken"),
             R"({"level":5,"items":{"keys":["a","b"],"values":[1]}})");
@@ -127,6 +155,7 @@ TEST_F(SavedDataControllerTest, ResetDataRaisesTheEventOnceAndRewritesTheFile) {
   controller.ResetData();
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(controller.SavedData().level, 1);
+  controller.Flush();
   EXPECT_EQ(ReadText(File()), kInitialText);
 }
 
@@ -136,6 +165,7 @@ TEST_F(SavedDataControllerTest, ThrowingListenerIsLoggedAndTheSaveGoesOn) {
   controller.SavedData().level = 3;
   controller.SaveData();
   EXPECT_TRUE(log.Has(LogLevel::Error, "listener broke"));
+  controller.Flush();
   EXPECT_EQ(ReadText(File()), R"({"level":3,"items":{"keys":["start"],"values":[3]}})");
 }
 
@@ -157,6 +187,7 @@ TEST_F(SavedDataControllerTest, SavingLeavesNoTemporaryFileBehind) {
     controller.SavedData().level = i;
     controller.SaveData();
   }
+  controller.Flush();
   EXPECT_EQ(Entries(), std::vector<std::string>{"progress.json"});
 }
 
@@ -192,19 +223,28 @@ TEST_F(SavedDataControllerTest, NestedFolderInsideTheDataFolderIsAccepted) {
   std::filesystem::create_directories(temp.Path() / "slot");
   ProgressController& controller = MakeController("slot/./progress.json");
   EXPECT_EQ(controller.SavedData().level, 1);
+  controller.Flush();
   EXPECT_EQ(ReadText(temp.Path() / "slot/progress.json"), kInitialText);
 }
 
 TEST_F(SavedDataControllerTest, FailedWriteIsLoggedAndTheRecordKeepsItsValues) {
   ProgressController& controller = MakeController("no-such-folder/progress.json");
   controller.SavedData().level = 12;
+  controller.Flush();  // the first start's save, which fails the same way
   std::vector<std::string> failures;
   controller.onSaveFailed.Add([&failures](const std::string& why) { failures.push_back(why); });
   log.Clear();
   controller.SaveData();
+  EXPECT_EQ(controller.LastSave().status, SaveStatus::Pending);
+  // Told once the writer knows, at the start of the next frame; never before.
+  engine::SaveWriter::Shared().Wait();
+  EXPECT_TRUE(failures.empty());
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+  runtime.Frame();
   EXPECT_TRUE(log.HasContaining(LogLevel::Error, "Cannot save "));
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
   EXPECT_EQ(controller.SavedData().level, 12);
-  EXPECT_EQ(controller.LastSave().status, Varn::LumoToolkit::Persistence::SaveStatus::Failed);
+  EXPECT_EQ(controller.LastSave().status, SaveStatus::Failed);
   EXPECT_EQ(failures, std::vector<std::string>{"No such file or directory"});
 }
 
@@ -217,10 +257,86 @@ TEST_F(SavedDataControllerTest, TheRecordTheFirstStartSavesIsTheRecordKept) {
     controller.SavedData().level = 9;
   });
   EXPECT_EQ(controller.SavedData().level, 9);
+  controller.Flush();
   EXPECT_EQ(ReadText(File()), R"({"level":9,"items":{"keys":["start"],"values":[3]}})");
   controller.SavedData().items["gem"] = 1;
   controller.SaveData();
+  controller.Flush();
   EXPECT_EQ(ReadText(File()), R"({"level":9,"items":{"keys":["start","gem"],"values":[3,1]}})");
+}
+
+TEST_F(SavedDataControllerTest, ASaveIsPendingUntilTheWriterHasReplacedTheFile) {
+  ProgressController& controller = MakeController();
+  controller.Flush();
+  ASSERT_TRUE(controller.LastSave().Saved()) << "the first start's save";
+  const std::uint64_t written = engine::SaveWriter::Shared().FilesWritten();
+  for (int level = 2; level <= 20; ++level) {
+    controller.SavedData().level = level;
+    controller.SaveData();
+    EXPECT_EQ(controller.LastSave().status, SaveStatus::Pending);
+  }
+  EXPECT_EQ(saves, 20) << "every save is raised";
+  controller.Flush();
+  EXPECT_EQ(engine::SaveWriter::Shared().FilesWritten() - written, 1u)
+      << "the saves of one frame write the file once";
+  EXPECT_TRUE(controller.LastSave().Saved());
+  EXPECT_EQ(ReadText(File()), R"({"level":20,"items":{"keys":["start"],"values":[3]}})");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"progress.json"});
+}
+
+TEST_F(SavedDataControllerTest, TheLatestRecordIsOnTheDiskBeforeTheProcessMayBeStopped) {
+  ProgressController& controller = MakeController();
+  const struct {
+    const char* moment;
+    void (*send)(engine::Runtime&);
+  } moments[] = {
+      {"paused", [](engine::Runtime& r) { r.SendAppPaused(true); }},
+      {"focus lost", [](engine::Runtime& r) { r.SendAppFocused(false); }},
+      {"quit", [](engine::Runtime& r) { r.SendAppQuit(); }},
+  };
+  int level = 0;
+  for (const auto& m : moments) {
+    SCOPED_TRACE(m.moment);
+    controller.SavedData().level = ++level;
+    controller.SaveData();
+    m.send(runtime);
+    EXPECT_TRUE(controller.LastSave().Saved());
+    EXPECT_EQ(ReadText(File()), R"({"level":)" + std::to_string(level) +
+                                    R"(,"items":{"keys":["start"],"values":[3]}})");
+  }
+}
+
+// The first save of a run whose file loaded can come from a button (the sound switch) while the
+// runtime walks its systems: what delivers the writer's outcomes exists by then, and no system
+// is added under the walk.
+TEST_F(SavedDataControllerTest, ASaveAskedForWhileTheRuntimeWalksItsSystemsIsDelivered) {
+  WriteText(File(), R"({"level":4,"items":{"keys":[],"values":[]}})");
+  ProgressController& controller = MakeController();
+  ASSERT_EQ(controller.SavedData().level, 4);
+  EXPECT_NE(runtime.FindSystem<engine::SaveDelivery>(), nullptr) << "made with the controller";
+  auto& clicks = runtime.System<ClickingSystem>();
+  const auto& counted = runtime.System<CountingSystem>();
+  clicks.click = [&controller] {
+    controller.SavedData().level = 5;
+    controller.SaveData();
+  };
+  runtime.Frame();
+  EXPECT_EQ(counted.begun, 1);
+  for (int frame = 0; frame < 100 && !controller.LastSave().Saved(); ++frame) {
+    engine::SaveWriter::Shared().Wait();
+    runtime.Frame();
+  }
+  EXPECT_TRUE(controller.LastSave().Saved()) << "told at the start of a frame, without a flush";
+  EXPECT_EQ(ReadText(File()), R"({"level":5,"items":{"keys":[],"values":[]}})");
+}
+
+TEST_F(SavedDataControllerTest, AControllerThatGoesFirstWaitsForItsSaves) {
+  ProgressController& controller = MakeController();
+  controller.SavedData().level = 7;
+  controller.SaveData();
+  engine::DestroyNow(&controller.Owner());
+  EXPECT_EQ(ReadText(File()), R"({"level":7,"items":{"keys":["start"],"values":[3]}})");
+  engine::SaveWriter::Shared().Deliver();  // the outcome finds the controller gone
 }
 
 TEST_F(SavedDataControllerTest, RequiredMembersNameTheFirstOneMissing) {
