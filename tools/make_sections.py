@@ -96,7 +96,7 @@ SECTIONS = {
                            radii={2: 3.0}),
     # From here on the big slow Brute and the small quick Imp join the standard enemy.
     "S3_BruteGate": Section(3, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 15)],
-                            [Enemy(1, 9.5, 0, "Brute"), Enemy(1, 7.5, -5), Enemy(2, 7.5, 5)],
+                            [Enemy(2, 9, 0, "Brute"), Enemy(1, 7.5, -5), Enemy(2, 7.5, 5)],
                             objects=[(3.3, 0, 7)]),
     "S3_Bridge": Section(3, [(0, 0, 0), (0, 0.3, 5), (0, 0.6, 10), (0, 0.6, 15)],
                          [Enemy(1, 7.5, -4), Enemy(1, 9.5, 4), Enemy(2, 8.5, 0, "Brute")],
@@ -130,7 +130,7 @@ SECTIONS = {
                         objects=[(-3.3, 0, 9), (3.3, 0, 16)]),
     "S6_Arena": Section(6, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 14)],
                         [Enemy(0, 8.5, -6), Enemy(0, 10.5, 6, "Imp"), Enemy(0, 11.5, -2, "Brute"),
-                         Enemy(0, 13, 3), Enemy(0, 15, -5, "Imp"), Enemy(0, 16, 1, "Brute")],
+                         Enemy(0, 13, 3), Enemy(0, 15, -5, "Imp")],
                         explicit=True),
 }
 

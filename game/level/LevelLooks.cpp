@@ -28,8 +28,7 @@ void StandProps(engine::SceneObject& root, const LevelLook& look) {
     const int pick = ((spot->variant % count) + count) % count;
     const engine::Transform* prop = look.props[static_cast<std::size_t>(pick)].TryGet();
     if (!prop) continue;
-    engine::Transform* copy = engine::Clone(prop, &spot->Owner());
-    if (copy) Paint(copy->Owner(), look);
+    engine::Clone(prop, &spot->Owner());
   }
 }
 
@@ -59,6 +58,7 @@ void LevelLooks::Apply() {
   }
   for (const auto& object : scenery)
     if (engine::SceneObject* root = object.TryGet()) Paint(*root, *look);
+  // The props stand first, so that they are painted with the rest of their section.
   for (const auto& section : game->CurrentLevel()) {
     if (!section) continue;
     StandProps(section->Owner(), *look);
