@@ -6,7 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/Screen.h"
 #include "game/enemies/AI.h"
@@ -35,21 +35,21 @@ Autopilot::Autopilot(engine::Runtime& runtime, CoreController& core, const Autop
                      std::uint64_t seed)
     : runtime_(runtime),
       core_(core),
-      finger_(runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>()),
+      finger_(runtime.System<engine::InputSystem>().EmplaceSource<engine::ScriptedInputSource>()),
       view_(runtime),
       skill_(skill),
       random_(seed) {}
 
-bool Autopilot::IsLetBe(int id, double now) const {
+bool Autopilot::IsLetBe(const AutopilotView::Sighting& sighting, double now) const {
   for (const LetBe& entry : letBe_)
-    if (entry.id == id && entry.until > now) return true;
+    if (entry.id == sighting.id && entry.until > now) return !sighting.walking;
   return false;
 }
 
 const AutopilotView::Sighting* Autopilot::Choose(double now) {
   const AutopilotView::Sighting* best = nullptr;
   for (const AutopilotView::Sighting& s : view_.Seen()) {
-    if (IsLetBe(s.id, now)) continue;
+    if (IsLetBe(s, now)) continue;
     // Nearest first, but one walking at the rig before one standing still.
     if (!best || (s.walking && !best->walking)) best = &s;
   }
@@ -167,7 +167,8 @@ void Autopilot::Act() {
     strayAt_ = now + skill_.steadiness;
   }
   const engine::Vec2 aim = AimAt(target->point) + error_;
-  // Once the aim is on it, the beam should make it swell; if it does not, let it be.
+  // Once the aim is on it, the beam should make it swell; if it does not, a standing one is let
+  // be (its section has not begun). One walking at the rig never is: something only screens it.
   const engine::Vec3 facing = core_.CurrentPlayer()->GetTransform().Euler();
   const bool onTarget = down_ && std::abs(Wrap(aim.x - facing.x)) < skill_.aimError + 2.0f &&
                         std::abs(Wrap(aim.y - facing.y)) < skill_.aimError + 2.0f;
@@ -177,7 +178,7 @@ void Autopilot::Act() {
     firingSince_ = now;
     swellingAtFire_ = Swelling(*target);
   } else if (now - firingSince_ > kNoSwellSeconds) {
-    if (Swelling(*target) <= swellingAtFire_) {
+    if (!target->walking && Swelling(*target) <= swellingAtFire_) {
       // The entry that ends first makes room.
       auto first =
           std::min_element(letBe_.begin(), letBe_.end(),

@@ -23,8 +23,8 @@ namespace app {
 /// error, by skill. It acts through the scripted touch source: presses, drags and holds to fire
 /// at the chosen enemy, lifts when nothing is in view or when the drag runs out of screen (to
 /// press again on the other side). Enemies that walk come first, then the nearest; an enemy
-/// that does not swell under the beam for a while is let be. The same seed and skill play the
-/// same game.
+/// standing still that does not swell under the beam for a while is let be until it sets off
+/// walking; one walking at the rig never is. The same seed and skill play the same game.
 class Autopilot {
  public:
   /// Installs a scripted touch source in `runtime`'s input.
@@ -41,14 +41,14 @@ class Autopilot {
   const AutopilotView& View() const { return view_; }
 
  private:
-  // An enemy let be until a game time, seconds.
+  // A standing enemy let be until a game time, seconds, or until it sets off walking.
   struct LetBe {
     int id = 0;
     double until = 0.0;
   };
 
   const AutopilotView::Sighting* Choose(double now);
-  bool IsLetBe(int id, double now) const;
+  bool IsLetBe(const AutopilotView::Sighting& sighting, double now) const;
   /// Sum of the visible swelling of the target's parts (0–100 each).
   float Swelling(const AutopilotView::Sighting& target) const;
   void Stray();

@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/HitTarget.h"
@@ -26,13 +26,21 @@ const AutopilotView::Sighting* AutopilotView::Find(int id) const {
   return nullptr;
 }
 
+AI* AutopilotView::EnemyOf(const engine::SceneObject& object) {
+  for (std::size_t i = 0; i < ownerCount_; ++i)
+    if (owners_[i].object == &object) return owners_[i].enemy;
+  AI* enemy = object.FindUp<AI>();
+  if (ownerCount_ < owners_.size()) owners_[ownerCount_++] = {&object, enemy};
+  return enemy;
+}
+
 bool AutopilotView::InSight(const AI& enemy, const engine::Mat4& viewProjection, engine::Vec3 eye,
-                            Sighting& sighting) const {
+                            Sighting& sighting) {
   // The trunk first: it is what a player's eye goes to.
   const engine::Ref<HitTarget>* parts[] = {&enemy.topBody, &enemy.head,     &enemy.bottomBody,
                                            &enemy.leftArm, &enemy.rightArm, &enemy.leftLeg,
                                            &enemy.rightLeg};
-  engine::PhysicsWorld& physics = runtime_.System<engine::PhysicsWorld>();
+  engine::PhysicsSystem& physics = runtime_.System<engine::PhysicsSystem>();
   for (const engine::Ref<HitTarget>* ref : parts) {
     const HitTarget* part = ref->TryGet();
     if (!part) continue;
@@ -44,7 +52,7 @@ bool AutopilotView::InSight(const AI& enemy, const engine::Mat4& viewProjection,
     // The first thing on the line from the eye must be this enemy, not a wall or a crate.
     engine::Hit hit;
     if (!physics.Raycast(eye, to / distance, distance + 0.25f, hit)) continue;
-    if (!hit.collider || hit.collider->Owner().FindUp<AI>() != &enemy) continue;
+    if (!hit.collider || EnemyOf(hit.collider->Owner()) != &enemy) continue;
     sighting.point = point;
     sighting.distance = distance;
     return true;
@@ -54,11 +62,12 @@ bool AutopilotView::InSight(const AI& enemy, const engine::Mat4& viewProjection,
 
 void AutopilotView::Look() {
   count_ = 0;
+  ownerCount_ = 0;
   const engine::Camera* camera = engine::Camera::Main();
   if (!camera) return;
   const engine::Vec3 eye = camera->GetTransform().Position();
   const engine::Mat4 viewProjection = camera->ViewProjection();
-  const int found = runtime_.System<engine::PhysicsWorld>().OverlapCapsule(
+  const int found = runtime_.System<engine::PhysicsSystem>().OverlapCapsule(
       eye, eye + engine::Vec3(0.0f, 0.01f, 0.0f), kRange, enemyMask_, candidates_);
   std::size_t looked = 0;
   for (int i = 0; i < found && count_ < seen_.size(); ++i) {
@@ -69,7 +78,7 @@ void AutopilotView::Look() {
     const engine::SceneObject* body = part.Parent();
     const auto end = looked_.begin() + static_cast<std::ptrdiff_t>(looked);
     if (body && std::find(looked_.begin(), end, body) != end) continue;
-    AI* enemy = part.FindUp<AI>();
+    AI* enemy = EnemyOf(part);
     if (enemy && &enemy->Owner() == body && looked < looked_.size()) looked_[looked++] = body;
     // A floating ragdoll plainly is no threat any more.
     if (!enemy || enemy->Dead() || Find(enemy->InstanceId())) continue;

@@ -46,7 +46,10 @@ class AutopilotView {
 
  private:
   bool InSight(const AI& enemy, const engine::Mat4& viewProjection, engine::Vec3 eye,
-               Sighting& sighting) const;
+               Sighting& sighting);
+  /// The enemy `object` belongs to (its FindUp<AI>()), remembered for the rest of the look:
+  /// nothing in the scene changes while it looks, and the same parts come up again and again.
+  AI* EnemyOf(const engine::SceneObject& object);
 
   engine::Runtime& runtime_;
   std::uint32_t enemyMask_ = 0;
@@ -54,6 +57,12 @@ class AutopilotView {
   std::array<const engine::SceneObject*, 160> looked_{};
   std::array<Sighting, 32> seen_{};
   std::size_t count_ = 0;
+  struct Owner {
+    const engine::SceneObject* object = nullptr;
+    AI* enemy = nullptr;
+  };
+  std::array<Owner, 64> owners_{};
+  std::size_t ownerCount_ = 0;
 };
 
 }  // namespace app

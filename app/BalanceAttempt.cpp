@@ -11,9 +11,10 @@
 #include "app/GameSession.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Preferences.h"
-#include "engine/platform/Random.h"
+#include "engine/ui/CanvasSystem.h"
 #include "game/enemies/AI.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
@@ -61,7 +62,6 @@ std::uint64_t PlaySeed(const BalanceAttempt& attempt) {
 
 bool PlayBalanceAttempt(const BalanceAttempt& attempt, const LaunchOptions& options,
                         BalanceResult& result, std::string& error) {
-  const engine::App::Scope settings;
   const std::filesystem::path data = NewDataFolder(error);
   if (data.empty()) return false;
   engine::App::SetDataFolder(data);
@@ -74,6 +74,7 @@ bool PlayBalanceAttempt(const BalanceAttempt& attempt, const LaunchOptions& opti
       error = session.Error();
     } else {
       engine::Runtime& runtime = session.GetRuntime();
+      runtime.System<engine::ui::CanvasSystem>().buildMeshes = false;  // nothing draws them
       AppController& app = session.App();
       CoreController& core = session.Core();
       // Fresh progress, at the attempt's level: the first frame warms that level up.
@@ -97,8 +98,10 @@ bool PlayBalanceAttempt(const BalanceAttempt& attempt, const LaunchOptions& opti
       result.kills = level.kills;
     }
   }
-  // The preferences store goes with its folder; nothing of this attempt is left for the next.
+  // The preferences store goes with its folder; nothing of this attempt is left for the next,
+  // which starts from the worker's own data folder again.
   (void)engine::Preferences::Shared().Save();
+  engine::App::SetDataFolder(options.dataDir);
   std::error_code ignored;
   std::filesystem::remove_all(data, ignored);
   return loaded;

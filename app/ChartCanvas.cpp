@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Utf8.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Fonts.h"
-#include "engine/ui/Utf8.h"
 
 namespace app {
 namespace {
@@ -88,7 +88,7 @@ float ChartCanvas::TextWidth(std::string_view text, float size) {
   const engine::ui::Font& font = engine::ui::Fonts::Get().Regular();
   float width = 0.0f;
   for (std::size_t i = 0; i < text.size();)
-    width += font.GetGlyph(engine::ui::DecodeUtf8(text, i)).advance * size;
+    width += font.GetGlyph(engine::DecodeUtf8(text, i)).advance * size;
   return width;
 }
 
@@ -99,7 +99,7 @@ void ChartCanvas::Text(std::string_view text, float x, float y, float size, Colo
   float pen = align == Align::Left ? x : align == Align::Centre ? x - width * 0.5f : x - width;
   std::vector<unsigned char> coverage;
   for (std::size_t i = 0; i < text.size();) {
-    const engine::ui::Glyph& glyph = font.GetGlyph(engine::ui::DecodeUtf8(text, i));
+    const engine::ui::Glyph& glyph = font.GetGlyph(engine::DecodeUtf8(text, i));
     const float left = pen;
     pen += glyph.advance * size;
     const stbtt_fontinfo* reader = glyph.face ? glyph.face->Reader() : nullptr;

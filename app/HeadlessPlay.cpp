@@ -7,12 +7,13 @@
 #include <fmt/format.h>
 
 #include "app/GameSession.h"
-#include "app/LevelRunner.h"
+#include "app/LevelPlay.h"
 #include "app/StopSignals.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/CanvasSystem.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
 #include "game/level/Section.h"
@@ -80,13 +81,13 @@ int PlayHeadless(const LaunchOptions& options) {
     return 2;
   }
   engine::Runtime& runtime = session.GetRuntime();
+  runtime.System<engine::ui::CanvasSystem>().buildMeshes = false;  // nothing draws them
   CoreController& core = session.Core();
   AppController& app = session.App();
   EventLog events(core, runtime);
 
   // The app controller starts in the first frame and warms up the saved level.
-  LevelRunner runner(runtime, app);
-  runner.Start();
+  runtime.Frame();
   fmt::print("puffball (headless): level {} with {} sections and {} enemies\n",
              LevelNumber(core.CurrentLevelIdx()), core.CurrentLevel().size(),
              core.AllEnemies().size());
@@ -94,17 +95,17 @@ int PlayHeadless(const LaunchOptions& options) {
     fmt::print("  section {}: {}\n", i + 1, core.CurrentLevel()[i]->Owner().name);
 
   const int budget = options.frames > 0 ? options.frames : kDefaultFrames;
-  const LevelOutcome outcome = runner.PlayOne(budget);
+  const LevelResult outcome = PlayThroughMenus(runtime, app, budget);
 
   for (const std::string& line : events.Lines()) fmt::print("  {}\n", line);
   const char* result = outcome.won                ? "won"
-                       : outcome.lost             ? "lost"
+                       : outcome.Lost()           ? "lost"
                        : StopSignals::Requested() ? "stopped"
                                                   : "still playing";
   fmt::print("level {} {} after {} frames ({:.1f} s): {} of {} sections passed, {} enemies left\n",
-             LevelNumber(outcome.levelIndex), result, outcome.frames,
+             LevelNumber(outcome.index), result, outcome.frames,
              static_cast<double>(outcome.frames) * runtime.Options().fixedFrameDelta,
-             outcome.sectionsPassed, outcome.sectionCount, outcome.enemiesLeft);
+             outcome.sectionsPassed, outcome.sections, outcome.enemiesLeft);
   fmt::print("{}\n", SavedLine(app));
   (void)engine::Preferences::Shared().Save();
   return 0;

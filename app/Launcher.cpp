@@ -22,9 +22,9 @@
 #include "engine/assets/Validate.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/platform/NativeBridge.h"
-#include "engine/platform/Random.h"
 #include "engine/platform/SystemLinkOpener.h"
 
 namespace app {

@@ -12,7 +12,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/assets/TypeRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/App.h"
@@ -33,14 +32,6 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-// The controller keeps its ground to itself; read it the way the inspector does.
-const engine::Transform* LowGroundOf(CoreController& core) {
-  const engine::TypeInfo* type = engine::TypeRegistry::Instance().FindFor(core);
-  const engine::FieldInfo* field = type ? type->FindField("lowGround") : nullptr;
-  if (!field) return nullptr;
-  return static_cast<engine::Ref<engine::Transform>*>(field->Address(type->Cast(&core)))->TryGet();
-}
-
 void Print(CoreController& core, const LaunchOptions& options) {
   const auto& level = core.CurrentLevel();
   fmt::print("level {}{}: {} sections, {} enemies\n", options.levelIndex,
@@ -56,7 +47,7 @@ void Print(CoreController& core, const LaunchOptions& options) {
       fmt::print("  enemy {} at {}\n", enemy->Owner().name,
                  Point(enemy->GetTransform().Position()));
   }
-  if (const engine::Transform* ground = LowGroundOf(core))
+  if (const engine::Transform* ground = core.LowGround())
     fmt::print("lowGround y {:.2f}\n", ground->Position().y);
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Group.h"
@@ -16,7 +16,7 @@ namespace app {
 MenuPresser::MenuPresser(engine::Runtime& runtime) : runtime_(runtime) {}
 
 engine::ScriptedInputSource& MenuPresser::Source() {
-  auto& input = runtime_.System<engine::Input>();
+  auto& input = runtime_.System<engine::InputSystem>();
   if (auto* scripted = dynamic_cast<engine::ScriptedInputSource*>(input.Source())) return *scripted;
   return input.EmplaceSource<engine::ScriptedInputSource>();
 }
@@ -44,7 +44,7 @@ bool MenuPresser::Press(engine::ui::Button& button) {
   bool clicked = false;
   engine::ScopedListener<> click(button.onClick.Listeners(), [&clicked] { clicked = true; });
   Tap(button);
-  runtime_.RunUntil([&clicked] { return clicked; }, 4);
+  runtime_.RunUntil([&clicked] { return clicked; }, kAnswerFrames);
   return clicked;
 }
 

@@ -16,6 +16,10 @@ namespace app {
 /// centre through the scripted pointer, so the UI's own pointer path delivers the click.
 class MenuPresser {
  public:
+  /// Frames a player waits for a control to show, and then for its screen to answer a tap.
+  static constexpr int kShowFrames = 120;
+  static constexpr int kAnswerFrames = 4;
+
   explicit MenuPresser(engine::Runtime& runtime);
 
   /// The active, interactable button whose click is bound to a method named `method`, or null;
@@ -23,7 +27,7 @@ class MenuPresser {
   engine::ui::Button* Find(std::string_view method, bool settled = true) const;
   /// Waits up to `frames` frames for a button bound to `method` and presses it; true when its
   /// click came through.
-  bool PressWhenShown(std::string_view method, int frames = 120);
+  bool PressWhenShown(std::string_view method, int frames = kShowFrames);
   /// Presses `button` and lifts over the next frames; true when its click came through.
   bool Press(engine::ui::Button& button);
   /// Schedules a press on `button` for the next frame and a lift for the one after, without

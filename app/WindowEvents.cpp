@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include "engine/core/Runtime.h"
-#include "engine/input/SdlInputSource.h"
-#include "engine/platform/Window.h"
-#include "engine/render/Inspector.h"
+#include "engine/device/Inspector.h"
+#include "engine/device/SdlInputSource.h"
+#include "engine/device/Window.h"
 
 namespace app {
 

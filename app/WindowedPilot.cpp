@@ -1,44 +1,31 @@
 #include "app/WindowedPilot.h"
 
+#include <limits>
+
 #include "app/Autopilot.h"
-#include "app/MenuPresser.h"
-#include "engine/ui/Button.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
 
 namespace app {
-namespace {
-
-// Frames the screen gets to answer a tap before the next one.
-constexpr int kTapGap = 30;
-
-}  // namespace
 
 WindowedPilot::WindowedPilot(engine::Runtime& runtime, AppController& app, Autopilot& pilot,
                              int levels)
-    : runtime_(runtime), pilot_(pilot), levels_(levels) {
-  CoreController& core = *app.coreGame;
-  onWon_ = engine::ScopedListener<>(core.onGameWon, [this] {
-    ++ended_;
-    ++won_;
-  });
-  onLost_ = engine::ScopedListener<>(core.onGameOver, [this] { ++ended_; });
-  onExited_ =
-      engine::ScopedListener<>(app.onGameExited, [this] { done_ = done_ || ended_ >= levels_; });
-}
+    : runtime_(runtime), app_(app), pilot_(pilot), levels_(levels) {}
 
-void WindowedPilot::BeforeFrame(int frame) {
-  if (frame >= nextTapFrame_) {
-    MenuPresser menus(runtime_);
-    for (const char* method : {"StartGame", "Continue", "Quit"}) {
-      if (engine::ui::Button* button = menus.Find(method)) {
-        menus.Tap(*button);
-        nextTapFrame_ = frame + kTapGap;
-        break;
-      }
-    }
+void WindowedPilot::BeforeFrame() {
+  // Nothing to play before the app controller has started and warmed up the saved level.
+  if (!app_.coreGame->GameStateMachine.CurrentState()) return;
+  while (!done_) {
+    // A window plays a level for as long as it takes.
+    if (!level_)
+      level_.emplace(runtime_, app_, std::numeric_limits<std::int64_t>::max(),
+                     [this] { pilot_.Act(); });
+    if (level_->BeforeFrame()) return;
+    ended_ += level_->Result().ended ? 1 : 0;
+    won_ += level_->Result().won ? 1 : 0;
+    level_.reset();
+    done_ = ended_ >= levels_;
   }
-  pilot_.Act();
 }
 
 }  // namespace app

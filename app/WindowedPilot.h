@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/core/Event.h"
+#include <optional>
+
+#include "app/LevelPlay.h"
 
 class AppController;
 
@@ -12,18 +14,18 @@ namespace app {
 
 class Autopilot;
 
-/// The autopilot's part of a windowed run. Before each frame it taps the screens' controls as
-/// a player would (one tap, then a moment for the screen to answer) and lets the autopilot act
-/// on the level. It counts the levels that end, won or lost, and is done once `levels` of them
-/// have ended and the game is back at the menu.
+/// The autopilot's part of a windowed run, whose loop runs the frames: before each frame it
+/// plays on through LevelPlay (the screens' controls tapped as a player taps them, the
+/// autopilot acting on the level), one level after another. It counts the levels that end,
+/// won or lost, and is done once `levels` of them have ended and the game is back at the menu.
 class WindowedPilot {
  public:
   WindowedPilot(engine::Runtime& runtime, AppController& app, Autopilot& pilot, int levels);
   WindowedPilot(const WindowedPilot&) = delete;
   WindowedPilot& operator=(const WindowedPilot&) = delete;
 
-  /// Acts before frame number `frame` (counted from 0) of the run.
-  void BeforeFrame(int frame);
+  /// Acts before the next frame of the run.
+  void BeforeFrame();
   /// Whether the levels asked for have been played and the game is back at the menu.
   bool Done() const { return done_; }
   /// Levels ended so far, and of them those won.
@@ -32,15 +34,13 @@ class WindowedPilot {
 
  private:
   engine::Runtime& runtime_;
+  AppController& app_;
   Autopilot& pilot_;
   int levels_;
-  int nextTapFrame_ = 0;
+  std::optional<LevelPlay> level_;
   int ended_ = 0;
   int won_ = 0;
   bool done_ = false;
-  engine::ScopedListener<> onWon_;
-  engine::ScopedListener<> onLost_;
-  engine::ScopedListener<> onExited_;
 };
 
 }  // namespace app

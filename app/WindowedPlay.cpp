@@ -18,14 +18,16 @@
 #include "app/WindowedPilot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
-#include "engine/input/SdlInputSource.h"
+#include "engine/device/GamepadRumble.h"
+#include "engine/device/Inspector.h"
+#include "engine/device/RenderSystem.h"
+#include "engine/device/SdlInputSource.h"
+#include "engine/device/Window.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/App.h"
+#include "engine/platform/NativeBridge.h"
 #include "engine/platform/Preferences.h"
-#include "engine/platform/Window.h"
-#include "engine/render/DebugLines.h"
-#include "engine/render/Inspector.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/DebugLineSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Fonts.h"
 #include "game/flow/AppController.h"
@@ -60,7 +62,7 @@ int Fail(const std::string& reason, int code) {
 }
 
 // Writes the renderer's last picture to `path`; a failure is reported and the run goes on.
-void Shoot(const engine::Renderer& renderer, const std::filesystem::path& path,
+void Shoot(const engine::RenderSystem& renderer, const std::filesystem::path& path,
            std::vector<std::uint8_t>& pixels) {
   std::string error;
   if (!renderer.ReadPicture(pixels)) {
@@ -105,14 +107,17 @@ int PlayWindowed(const LaunchOptions& options) {
     return 2;
   }
   engine::Runtime& runtime = session.GetRuntime();
+  // Vibrations reach a connected gamepad.
+  engine::NativeBridge::SetRumbleHandler(engine::GamepadRumble);
   // With the autopilot at the controls the window's events still arrive (quit, keys for the
   // inspector), but touches come from the autopilot's scripted finger.
   std::unique_ptr<engine::SdlInputSource> windowOnly;
   if (options.autopilot) windowOnly = std::make_unique<engine::SdlInputSource>();
   engine::SdlInputSource& input =
-      options.autopilot ? *windowOnly
-                        : runtime.System<engine::Input>().EmplaceSource<engine::SdlInputSource>();
-  engine::Renderer& renderer = runtime.System<engine::Renderer>();
+      options.autopilot
+          ? *windowOnly
+          : runtime.System<engine::InputSystem>().EmplaceSource<engine::SdlInputSource>();
+  engine::RenderSystem& renderer = runtime.System<engine::RenderSystem>();
   if (!renderer.Init(error)) return Fail(error, 1);
   SDL_StartTextInput();
 
@@ -120,12 +125,12 @@ int PlayWindowed(const LaunchOptions& options) {
   engine::Inspector inspector(runtime, *window, renderer);
   inspector.gamePanel = [&core] { DrawGamePanel(core); };
   if (allocationCounter) inspector.allocationCount = allocationCounter;
-  engine::ScopedListener<engine::DebugLines&> sectionLines;
+  engine::ScopedListener<engine::DebugLineSystem&> sectionLines;
   if (options.editor) {
     engine::Scene& scene = runtime.GetScene();
-    sectionLines = engine::ScopedListener<engine::DebugLines&>(
-        runtime.System<engine::DebugLines>().onCollect,
-        [&scene](engine::DebugLines& lines) { SectionLines::Draw(scene, lines); });
+    sectionLines = engine::ScopedListener<engine::DebugLineSystem&>(
+        runtime.System<engine::DebugLineSystem>().onCollect,
+        [&scene](engine::DebugLineSystem& lines) { SectionLines::Draw(scene, lines); });
   }
   // The app controller warms up the saved level in the first frame; the menus start it.
   std::unique_ptr<Autopilot> pilot;
@@ -147,7 +152,7 @@ int PlayWindowed(const LaunchOptions& options) {
     }
     const std::uint64_t frameStart = SDL_GetPerformanceCounter();
     inspector.BeforeFrame();
-    if (hands) hands->BeforeFrame(frames);
+    if (hands) hands->BeforeFrame();
     runtime.Frame();
     inspector.AfterFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                          static_cast<double>(SDL_GetPerformanceFrequency()));

@@ -5,11 +5,14 @@
 #include "app/CommandLine.h"
 #include "app/Launcher.h"
 #include "app/WindowedPlay.h"
+#include "engine/core/Services.h"
 // The executable counts its heap allocations for the inspector's frame timings.
-#include "bench/AllocCounter.h"
+#include "engine/core/AllocCounter.h"
 
 int main(int argc, char** argv) {
-  app::SetAllocationCounter(&bench::AllocationCount);
+  // The run's process-wide state (app flags, log, shared assets, preferences, …), owned here.
+  engine::Services services;
+  app::SetAllocationCounter(&engine::AllocationCount);
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::ParseCommandLine(args);
   if (parsed.exitCode) {

@@ -3,7 +3,7 @@
 // 200 live particles and 32 playing sound sources on the null device. Also the 100 animators
 // alone.
 
-#include "bench/AllocCounter.h"
+#include "engine/core/AllocCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -168,7 +168,7 @@ void BM_AnimationFrame(benchmark::State& state) {
   Level level;
   std::uint64_t frames = 0;
   double nanoseconds = 0.0;
-  const std::uint64_t allocationsBefore = bench::AllocationCount();
+  const std::uint64_t allocationsBefore = engine::AllocationCount();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     level.Frame();
@@ -176,7 +176,7 @@ void BM_AnimationFrame(benchmark::State& state) {
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     ++frames;
   }
-  const std::uint64_t allocations = bench::AllocationCount() - allocationsBefore;
+  const std::uint64_t allocations = engine::AllocationCount() - allocationsBefore;
   int live = 0, fading = 0;
   for (const engine::Particles* p : level.particles) live += p->ParticleCount();
   for (const engine::Animator* a : level.animators)
@@ -194,7 +194,7 @@ void BM_AnimatorsOnly(benchmark::State& state) {
   Level level;
   std::uint64_t frames = 0;
   double nanoseconds = 0.0;
-  const std::uint64_t allocationsBefore = bench::AllocationCount();
+  const std::uint64_t allocationsBefore = engine::AllocationCount();
   for (auto _ : state) {
     level.Steer();
     const auto start = std::chrono::steady_clock::now();
@@ -203,7 +203,7 @@ void BM_AnimatorsOnly(benchmark::State& state) {
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     ++frames;
   }
-  const std::uint64_t allocations = bench::AllocationCount() - allocationsBefore;
+  const std::uint64_t allocations = engine::AllocationCount() - allocationsBefore;
   state.counters["ns_per_frame"] = nanoseconds / static_cast<double>(frames);
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(frames);

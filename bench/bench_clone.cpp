@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "bench/AllocCounter.h"
+#include "engine/core/AllocCounter.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Clone.h"
 #include "engine/assets/TypeRegistry.h"
@@ -117,12 +117,12 @@ void BM_CloneTemplate(benchmark::State& state) {
   for (int i = 0; i < 4; ++i)
     engine::Clone(*doll, container, engine::Vec3(0), engine::IdentityQuat(), true);
   for (auto _ : state) {
-    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    const std::uint64_t allocationsBefore = engine::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     engine::SceneObject* copy =
         engine::Clone(*doll, container, engine::Vec3(1, 0, 0), engine::IdentityQuat(), true);
     const auto end = std::chrono::steady_clock::now();
-    allocated += bench::AllocationCount() - allocationsBefore;
+    allocated += engine::AllocationCount() - allocationsBefore;
     nanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count();
     ++clones;
     benchmark::DoNotOptimize(copy);

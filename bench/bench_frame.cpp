@@ -8,7 +8,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "bench/AllocCounter.h"
+#include "engine/core/AllocCounter.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -99,11 +99,11 @@ void RunFrames(benchmark::State& state, bool moving, bool routines) {
   BuildScene(moving, routines);
   runtime.RunFrames(kWarmFrames);
 
-  const std::uint64_t allocationsBefore = bench::AllocationCount();
+  const std::uint64_t allocationsBefore = engine::AllocationCount();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) runtime.Frame();
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  const std::uint64_t allocations = bench::AllocationCount() - allocationsBefore;
+  const std::uint64_t allocations = engine::AllocationCount() - allocationsBefore;
 
   const double nanoseconds =
       static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());

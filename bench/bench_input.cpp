@@ -3,14 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocCounter.h"
-#include "engine/input/Input.h"
+#include "engine/core/AllocCounter.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 
 static void BM_InputFrame(benchmark::State& state) {
   constexpr int kFrames = 1 << 16;
   engine::Runtime runtime;
-  engine::Input& input = runtime.System<engine::Input>();
+  engine::InputSystem& input = runtime.System<engine::InputSystem>();
   auto& script = input.EmplaceSource<engine::ScriptedInputSource>();
   for (int start = 0; start < kFrames; start += 64) {
     script.Drag(start, {100, 100}, {600, 900}, 40, 10);
@@ -22,14 +22,14 @@ static void BM_InputFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 128; ++i) input.BeginFrame();  // warm
   long frames = 0;
-  const std::uint64_t before = bench::AllocationCount();
+  const std::uint64_t before = engine::AllocationCount();
   for (auto _ : state) {
     input.BeginFrame();
     benchmark::DoNotOptimize(input.TouchCount());
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+      static_cast<double>(engine::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_InputFrame)->Iterations(60000);
 

@@ -3,7 +3,7 @@
 // directly for comparison; a step with every enemy walking; and 100 ragdolls tumbling on a
 // floor, stepped by the engine and by Bullet directly on copies of the same bodies.
 
-#include "bench/AllocCounter.h"
+#include "engine/core/AllocCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -26,7 +26,7 @@
 #include "engine/physics/Hit.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Layers.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -44,7 +44,7 @@ void BulletFree(void* p) {
 }
 
 std::uint64_t Allocations() {
-  return bench::AllocationCount() + bulletAllocations;
+  return engine::AllocationCount() + bulletAllocations;
 }
 }  // namespace
 
@@ -81,7 +81,7 @@ constexpr Bone kBones[9] = {
 // Ten rows of ten enemies in front of the rig, and a floor.
 struct Level {
   engine::Runtime runtime{engine::RuntimeOptions{0.02}};
-  engine::PhysicsWorld& world = runtime.System<engine::PhysicsWorld>();
+  engine::PhysicsSystem& world = runtime.System<engine::PhysicsSystem>();
   std::vector<SceneObject*> enemies;
   std::uint32_t enemyMask = engine::Layers::Mask("Enemy");
 
@@ -391,7 +391,7 @@ int Touching(btDiscreteDynamicsWorld& world) {
 
 struct RagdollLevel {
   engine::Runtime runtime{engine::RuntimeOptions{0.02}};
-  engine::PhysicsWorld& world = runtime.System<engine::PhysicsWorld>();
+  engine::PhysicsSystem& world = runtime.System<engine::PhysicsSystem>();
   std::vector<engine::RigidBody*> pelvises;
 
   RagdollLevel() {

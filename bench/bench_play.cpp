@@ -7,13 +7,14 @@
 // The autopilot's view test looks at the scene before every frame: view_us_per_frame and
 // view_allocs_per_frame (the target is 0), with view_seen the enemies it saw on average.
 //
-// BM_PlayScale/N: the same play with N enemies (10 to 1,000) standing in rings 2.5 m apart from
-// 12 m out, so that they walk in without piling up, while the weapon fires every step and kills
-// whatever comes into its line. Frames are timed in the thread's CPU time, so that other work on
-// a shared machine taking the core away does not count (its pressure on the caches still does).
-// Reports us_per_frame and p95_over_mean over all frames, allocs_per_frame over the frames in
-// which no ragdoll begins (the target is 0), and, on the 1,000-enemy case, scale_1000_over_100:
-// its frame over the 100-enemy frame of the same run (linear is 10; the target is 11 or less).
+// BM_PlayScale/N: the same play with N enemies (10 to 1,000, and none of the level's own)
+// standing in rings 2.5 m apart from 12 m out, so that they walk in without piling up, while the
+// weapon fires every step and kills whatever comes into its line. Frames are timed in the thread's
+// CPU time, so that other work on a shared machine taking the core away does not count (its
+// pressure on the caches still does). Reports us_per_frame and p95_over_mean over all frames,
+// allocs_per_frame over the frames in which no ragdoll begins (the target is 0), and, on the
+// 1,000-enemy case, scale_1000_over_100: its frame over the 100-enemy frame of the same run (linear
+// is 10; the target is 11 or less).
 //
 // BM_AutopilotLevel1: the autopilot plays level 1 from warm-up to its end; sim_speed_x is game
 // seconds per wall-clock second (the target is 200 or more).
@@ -37,18 +38,18 @@
 #include "app/AutopilotRun.h"
 #include "app/AutopilotView.h"
 #include "app/GameSession.h"
-#include "bench/AllocCounter.h"
 #include "engine/assets/Clone.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/AllocCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/platform/NativeBridge.h"
-#include "engine/platform/Random.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/HitTarget.h"
 #include "game/flow/AppController.h"
@@ -155,7 +156,7 @@ void BM_PlaySteady(benchmark::State& state) {
     enemy->StartSection(&section, &rig);
   }
   // The finger goes down and stays there: the weapon fires at whatever is ahead.
-  auto& finger = runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>();
+  auto& finger = runtime.System<engine::InputSystem>().EmplaceSource<engine::ScriptedInputSource>();
   finger.Press(engine::Vec2(540, 960));
   runtime.RunFrames(kWarmFrames);
 
@@ -173,20 +174,20 @@ void BM_PlaySteady(benchmark::State& state) {
   for (auto _ : state) {
     AI* dying = nullptr;
     if (++frame % kFramesBetweenDeaths == 0 && died < kDeaths) dying = enemies[died++ * 7];
-    const std::uint64_t beforeLook = bench::AllocationCount();
+    const std::uint64_t beforeLook = engine::AllocationCount();
     const auto looking = Clock::now();
     view.Look();
     viewMicroseconds += Microseconds(Clock::now() - looking);
-    viewAllocations += bench::AllocationCount() - beforeLook;
+    viewAllocations += engine::AllocationCount() - beforeLook;
     viewSeen += view.Seen().size();
     const engine::Clock& clock = runtime.GetClock();
     const double before = clock.FrameNow();
-    const std::uint64_t allocations = bench::AllocationCount();
+    const std::uint64_t allocations = engine::AllocationCount();
     const auto start = Clock::now();
     if (dying) dying->DieNow(dying->topBody.Get());
     runtime.Frame();
     const double elapsed = Microseconds(Clock::now() - start);
-    const std::uint64_t made = bench::AllocationCount() - allocations;
+    const std::uint64_t made = engine::AllocationCount() - allocations;
     if (dying) {
       dyingAllocations += made;
       dyingSteps += std::lround((clock.FrameNow() - before) / clock.stepLength);
@@ -279,6 +280,10 @@ void BM_PlayScale(benchmark::State& state) {
   def.targetDef.maxTargetDistance = 100.0f;
   runtime.Frame();  // the app controller starts and warms up the first level
   Player& rig = *core.CurrentPlayer();
+  // Only the rings: the level's own enemies would die uncounted, their coins and saves landing
+  // in frames taken as steady.
+  for (const auto& ref : core.AllEnemies())
+    if (AI* own = ref.TryGet()) engine::DestroyNow(&own->Owner());
   const std::vector<AI*> enemies = PlaceRings(core, rig, count);
   for (AI* enemy : enemies) enemy->OnDie.Add([&deaths] { ++deaths; });
   session.App().Go();
@@ -286,7 +291,7 @@ void BM_PlayScale(benchmark::State& state) {
     enemy->ActiveAI(true);
     enemy->StartSection(core.CurrentSection(), &rig);
   }
-  auto& finger = runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>();
+  auto& finger = runtime.System<engine::InputSystem>().EmplaceSource<engine::ScriptedInputSource>();
   finger.Press(engine::Vec2(540, 960));
   runtime.RunFrames(kWarmFrames);
 
@@ -297,12 +302,12 @@ void BM_PlayScale(benchmark::State& state) {
   const int deathsBefore = deaths;
   for (auto _ : state) {
     const int dead = deaths;
-    const std::uint64_t allocations = bench::AllocationCount();
+    const std::uint64_t allocations = engine::AllocationCount();
     const double start = ThreadMicroseconds();
     MeasuredFrame(runtime);
     frames.push_back(ThreadMicroseconds() - start);
     if (deaths == dead) {
-      steadyAllocations += bench::AllocationCount() - allocations;
+      steadyAllocations += engine::AllocationCount() - allocations;
       ++steadyFrames;
     }
   }

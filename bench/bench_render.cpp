@@ -16,21 +16,22 @@
 #include <memory>
 #include <string>
 
-#include "bench/AllocCounter.h"
 #include "engine/anim/Particles.h"
 #include "engine/anim/SkinnedMesh.h"
+#include "engine/core/AllocCounter.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Services.h"
 #include "engine/core/Transform.h"
+#include "engine/device/RenderSystem.h"
+#include "engine/device/Window.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineView.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/NearFade.h"
 #include "engine/render/ParticleLook.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
@@ -139,7 +140,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
-  engine::Screen::Scope screen;
+  engine::Services services;  // the window sets the screen: the next benchmark starts afresh
   engine::WindowOptions options;
   options.hidden = true;
   options.vsync = false;
@@ -150,7 +151,7 @@ void BM_RenderFrame(benchmark::State& state) {
     return;
   }
   engine::Runtime runtime;
-  auto& renderer = runtime.System<engine::Renderer>();
+  auto& renderer = runtime.System<engine::RenderSystem>();
   if (!renderer.Init(error)) {
     state.SkipWithError(error.c_str());
     return;
@@ -182,9 +183,9 @@ void BM_RenderFrame(benchmark::State& state) {
   std::uint64_t allocations = 0;
   long frames = 0;
   for (auto _ : state) {
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = engine::AllocationCount();
     runtime.Frame();
-    allocations += bench::AllocationCount() - before;
+    allocations += engine::AllocationCount() - before;
     cpu += renderer.Stats().cpuMicroseconds;
     thread += renderer.Stats().threadMicroseconds;
     prepare += renderer.Stats().prepareMicroseconds;

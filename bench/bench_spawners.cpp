@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "bench/AllocCounter.h"
+#include "engine/core/AllocCounter.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -38,9 +38,9 @@ void BM_PooledSpawnerRespawn(benchmark::State& state) {
   for (int i = 0; i < 8; ++i) cycle();
   std::uint64_t allocations = 0;
   for (auto _ : state) {
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = engine::AllocationCount();
     cycle();
-    allocations += bench::AllocationCount() - before;
+    allocations += engine::AllocationCount() - before;
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["allocs_per_respawn"] = static_cast<double>(allocations) / n;
@@ -67,9 +67,9 @@ void BM_ServicesFrame(benchmark::State& state) {
   runtime.RunFrames(400);  // past the placeholder's countdown, whose digits are laid out anew
   std::uint64_t allocations = 0;
   for (auto _ : state) {
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = engine::AllocationCount();
     runtime.Frame();
-    allocations += bench::AllocationCount() - before;
+    allocations += engine::AllocationCount() - before;
     if (!pause->Resuming()) {
       state.PauseTiming();
       pause->Pause();

@@ -20,20 +20,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bench/AllocCounter.h"
+#include "engine/core/AllocCounter.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Services.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Canvases.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Group.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/PointerInput.h"
+#include "engine/ui/PointerSystem.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
-#include "engine/ui/Utf8.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ engine::ui::Rect* AddRect(engine::SceneObject* parent, Vec2 position, Vec2 size)
 }  // namespace
 
 static void BM_UiFrame(benchmark::State& state) {
-  engine::Screen::Scope screen;
+  engine::Services services;
   engine::Screen::SetSize(1080, 1920);
   engine::Runtime runtime;
   auto* root = engine::SceneObject::Create("Canvas");
@@ -101,8 +102,8 @@ static void BM_UiFrame(benchmark::State& state) {
       ++rects;
     }
   }
-  auto& canvases = runtime.System<engine::ui::Canvases>();
-  auto& pointer = runtime.System<engine::ui::PointerInput>();
+  auto& canvases = runtime.System<engine::ui::CanvasSystem>();
+  auto& pointer = runtime.System<engine::ui::PointerSystem>();
   const Vec2 probes[4] = {Vec2(540, 960), Vec2(150, 300), Vec2(900, 1700), Vec2(10, 10)};
   char buffer[32];
   long frame = 0;
@@ -121,7 +122,7 @@ static void BM_UiFrame(benchmark::State& state) {
   long frames = 0;
   std::int64_t nanoseconds = 0;
   const std::uint64_t layoutsBefore = engine::ui::TextLayout::BuildCount();
-  const std::uint64_t before = bench::AllocationCount();
+  const std::uint64_t before = engine::AllocationCount();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     step();
@@ -131,7 +132,7 @@ static void BM_UiFrame(benchmark::State& state) {
     ++frames;
   }
   const double n = static_cast<double>(frames);
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) / n;
+  state.counters["allocs_per_frame"] = static_cast<double>(engine::AllocationCount() - before) / n;
   state.counters["ns_per_frame"] = static_cast<double>(nanoseconds) / n;
   state.counters["text_layouts_per_frame"] =
       static_cast<double>(engine::ui::TextLayout::BuildCount() - layoutsBefore) / n;
@@ -152,7 +153,7 @@ std::set<char32_t> LocaleCharacters() {
   const auto walk = [&](const auto& self, const nlohmann::json& node) -> void {
     if (node.is_string()) {
       const std::string& text = node.get_ref<const std::string&>();
-      for (std::size_t i = 0; i < text.size();) found.insert(engine::ui::DecodeUtf8(text, i));
+      for (std::size_t i = 0; i < text.size();) found.insert(engine::DecodeUtf8(text, i));
     }
     if (node.is_structured())
       for (const auto& child : node) self(self, child);

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/AllocCounter.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/AllocCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 #include "game/flow/CoreController.h"
 #include "game/level/Section.h"
 
@@ -69,11 +69,11 @@ void BM_WarmupFirst(benchmark::State& state) {
     state.PauseTiming();
     auto game = std::make_unique<Game>();
     state.ResumeTiming();
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = engine::AllocationCount();
     const auto start = Clock::now();
     game->Warmup();
     microseconds += Microseconds(Clock::now() - start);
-    allocations += bench::AllocationCount() - before;
+    allocations += engine::AllocationCount() - before;
     state.PauseTiming();
     if (game->core->AllEnemies().size() != kEnemies) state.SkipWithError("wrong enemy count");
     game.reset();
@@ -93,11 +93,11 @@ void BM_WarmupRepeat(benchmark::State& state) {
   double teardown = 0.0;
   std::uint64_t allocations = 0;
   for (auto _ : state) {
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = engine::AllocationCount();
     auto start = Clock::now();
     game.Warmup();
     microseconds += Microseconds(Clock::now() - start);
-    allocations += bench::AllocationCount() - before;
+    allocations += engine::AllocationCount() - before;
     start = Clock::now();
     game.runtime.Frame();
     teardown += Microseconds(Clock::now() - start);

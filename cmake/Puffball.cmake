@@ -7,11 +7,16 @@ function(puffball_warnings target)
     $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>)
 endfunction()
 
-# A layer library built from every source below its folder. Layers register their types with
-# static registrars, so executables link them whole (see puffball_link_layers).
+# A layer library built from every source below its folder, but for those matching the
+# optional EXCLUDE regular expression. Layers register their types with static registrars, so
+# executables link them whole (see puffball_link_layers).
 function(puffball_layer target dir)
+  cmake_parse_arguments(PARSE_ARGV 2 layer "" "EXCLUDE" "")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   list(FILTER sources EXCLUDE REGEX ".*/_.*")
+  if(layer_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${layer_EXCLUDE}")
+  endif()
   if(NOT sources)
     # A layer with no code yet still links.
     set(sources ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)

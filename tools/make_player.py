@@ -18,7 +18,12 @@ PLAYER_LAYER, NO_QUERY = 9, 1
 CONE, SPHERE = 2, 1  # particle emit shapes
 WORLD = 1            # particle simulation space
 GUN_CONTROLLER = "anim/Gun.animator.json"
-GUN_Z = 0.45
+# Where the gun sits in the rig (the eye is 1.6 m up): low and right of the view's centre and far
+# enough ahead that barrel, body and grip show whole at every phone shape from 9:16 to 9:21
+# and at 3:4, whose views are 40° and 47° across.
+GUN_X = 0.13
+GUN_Y = 1.36
+GUN_Z = 0.6
 MIXER = {"asset": "audio/Mixer.asset.json"}
 
 
@@ -151,7 +156,7 @@ def gun(index, x, laser, alt, ids):
     if not laser:
         muzzle_children = muzzle_children[1:]
     return {"id": gun_id, "name": f"Gun{index}", "layer": PLAYER_LAYER,
-            "transform": {"position": [x, 1.32, GUN_Z]}, "components": components,
+            "transform": {"position": [x, GUN_Y, GUN_Z]}, "components": components,
             "children": gun_look(glow_object) + [
                          {"id": muzzle, "name": "Muzzle", "transform": {"position": [0, 0, 0.24]},
                           "children": muzzle_children},
@@ -216,8 +221,8 @@ def ids(base):
 
 def main():
     out = pathlib.Path("assets")
-    laser = player([gun(0, 0.18, True, False, ids(10))])
-    twins = player([gun(0, 0.2, False, False, ids(10)), gun(1, -0.2, False, True, ids(30))])
+    laser = player([gun(0, GUN_X, True, False, ids(10))])
+    twins = player([gun(0, GUN_X, False, False, ids(10)), gun(1, -GUN_X, False, True, ids(30))])
     (out / "templates/Player.template.json").write_text(dumps(laser) + "\n")
     (out / "templates/PlayerTwinGuns.template.json").write_text(dumps(twins) + "\n")
     (out / GUN_CONTROLLER).write_text(dumps(gun_controller()) + "\n")

@@ -351,7 +351,7 @@ def build_ui(app_id, controller_id):
                 counter("Score", TITLE, (0.5, 0.5), (0, -60), (760, 160), duration=1.0,
                         delay=0.3),
             ] + extra),
-            button("Button", button_key, 0, method, (0.5, 0), (0, 460), (640, 190),
+            button("Button", button_key, 0, method, (0.5, 0), (0, 420), (640, 190),
                    PLAY if cls == "UIVictory" else [0.35, 0.55, 0.95, 1]),
         ] + reason)
         card = s["children"][2]
@@ -681,7 +681,7 @@ def main():
     cam_rig = next(o for o in game["children"] if o["name"] == "CamRig")
     camera = next(c for c in cam_rig["children"] if c["name"] == "Camera")
     camera["components"] = [c for c in camera["components"] if c["type"] != "NearFade"] + [
-        {"type": "NearFade", "start": 1.5, "end": 0.6, "layers": ["Enemy"]}]
+        {"type": "NearFade", "start": 3, "end": 1.5, "layers": ["Enemy"]}]
     next(c for c in ui["children"] if c["name"] == "Victory").setdefault("children", []).extend(kept)
     scene["objects"].append(ui)
     menu = next(c for c in ui["children"] if c["name"] == "MainMenu")

@@ -2,8 +2,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Particles.h"
-#include "engine/anim/SlotList.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SlotList.h"
 
 namespace engine {
 
@@ -25,8 +25,8 @@ class AnimationSystem final : public RuntimeSystem {
   int ParticlesCount() const { return particles_.Count(); }
 
   void Advance(float delta) override;
-  /// After physics, before audio (which reads the animated positions).
-  int Order() const override { return -50; }
+  /// After physics, before audio (which reads the animated positions; see SystemPlace).
+  static constexpr SystemPlace kPlace = SystemPlace::ANIMATION;
 
  private:
   Runtime& runtime_;

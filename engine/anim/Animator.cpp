@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>

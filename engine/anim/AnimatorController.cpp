@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/anim/AnimatorCompiler.h"
 #include "engine/anim/AnimatorControllerDesc.h"
 #include "engine/assets/AssetDatabase.h"

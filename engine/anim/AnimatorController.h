@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/EngineType.h"
 #include "engine/assets/Problem.h"
 #include "engine/assets/TypeInfo.h"
-#include "engine/assets/TypeRegistry.h"
 #include "engine/math/Curve.h"
 
 namespace engine {

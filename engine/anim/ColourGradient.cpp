@@ -1,5 +1,7 @@
 #include "engine/anim/ColourGradient.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 
 namespace engine {

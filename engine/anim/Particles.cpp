@@ -1,5 +1,7 @@
 #include "engine/anim/Particles.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -8,7 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 
 namespace engine {
 namespace {
@@ -38,7 +40,7 @@ void Particles::OnCreate() {
   particles_.resize(static_cast<std::size_t>(maxParticles));
   live_ = 0;
   const std::uint64_t s =
-      seed != 0 ? static_cast<std::uint64_t>(seed) : Random::Generator().NextU32() + 1ull;
+      seed != 0 ? static_cast<std::uint64_t>(seed) : Random::Looks().NextU32() + 1ull;
   random_.Seed(s);
   if (playOnCreate) Play();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "engine/anim/ColourGradient.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Math.h"
@@ -134,7 +135,7 @@ class Particles final : public Component {
   /// Cone half-angle, degrees, 0–90.
   float shapeAngle = 25.0f;
   Vec3 shapeSize{1.0f};
-  /// Seed of the system's random draws; 0 draws one from the engine's shared generator.
+  /// Seed of the system's random draws; 0 draws one from the engine's generator for looks.
   std::int64_t seed = 0;
 
  private:

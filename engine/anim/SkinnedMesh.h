@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Mesh.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/mesh/Mesh.h"
 
 namespace engine {
 

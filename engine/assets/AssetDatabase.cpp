@@ -5,10 +5,12 @@
 #include <system_error>
 
 #include "engine/assets/ContentFile.h"
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 namespace {
@@ -66,15 +68,11 @@ std::string Stem(std::string_view path, std::string_view suffix) {
   return std::string(name);
 }
 
-std::filesystem::path& SharedRoot() {
-  static std::filesystem::path root;
-  return root;
-}
-
-std::unique_ptr<AssetDatabase>& SharedDatabase() {
-  static std::unique_ptr<AssetDatabase> database;
-  return database;
-}
+// The session's shared database and where it reads from (see Services).
+struct SharedAssets {
+  std::filesystem::path root;  // empty: DefaultRoot()
+  std::unique_ptr<AssetDatabase> database;
+};
 
 }  // namespace
 
@@ -117,15 +115,17 @@ std::filesystem::path AssetDatabase::DefaultRoot() {
 }
 
 AssetDatabase& AssetDatabase::Shared() {
-  auto& database = SharedDatabase();
-  if (!database)
-    database = std::make_unique<AssetDatabase>(SharedRoot().empty() ? DefaultRoot() : SharedRoot());
-  return *database;
+  SharedAssets& shared = Services::Of<SharedAssets>();
+  if (!shared.database)
+    shared.database =
+        std::make_unique<AssetDatabase>(shared.root.empty() ? DefaultRoot() : shared.root);
+  return *shared.database;
 }
 
 void AssetDatabase::SetSharedRoot(std::filesystem::path root) {
-  SharedRoot() = std::move(root);
-  SharedDatabase().reset();
+  SharedAssets& shared = Services::Of<SharedAssets>();
+  shared.root = std::move(root);
+  shared.database.reset();
 }
 
 void AssetDatabase::AddLoader(std::string suffix, Loader loader) {

@@ -11,8 +11,8 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetSource.h"
-#include "engine/assets/FieldCodec.h"
 #include "engine/assets/FieldContext.h"
+#include "engine/assets/FieldKinds.h"
 #include "engine/assets/Problem.h"
 #include "engine/core/Scene.h"
 
@@ -40,10 +40,11 @@ class AssetDatabase {
   /// The project's assets folder: "assets" beside the executable, else the installed
   /// "../share/puffball/assets" beside it, else the source tree's assets folder.
   static std::filesystem::path DefaultRoot();
-  /// The database the game and BuiltIn use, made on first use at the shared root.
+  /// The database the game and BuiltIn use, made on first use at the shared root; one per
+  /// Services object.
   static AssetDatabase& Shared();
-  /// Sets the shared database's root (`--assets DIR`); a shared database made earlier is
-  /// replaced, so call it before loading anything.
+  /// Sets the shared database's root (`--assets DIR`) for the current Services object; a shared
+  /// database made earlier is replaced, so call it before loading anything.
   static void SetSharedRoot(std::filesystem::path root);
 
   const AssetSource& Source() const { return *source_; }

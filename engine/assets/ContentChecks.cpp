@@ -1,56 +1,65 @@
 #include "engine/assets/ContentChecks.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 namespace {
 
-struct Registered {
-  int id;
-  ContentChecks::Check check;
+// The checks added for a while, in the current Services object.
+struct SessionChecks {
+  std::shared_ptr<std::vector<detail::SessionCheck>> checks =
+      std::make_shared<std::vector<detail::SessionCheck>>();
+  int lastId = 0;
 };
 
-std::vector<Registered>& Checks() {
-  static std::vector<Registered> checks;
-  return checks;
+void RunCheck(const ContentChecks::Check& check, const Object& object, CheckReport& report) {
+  try {
+    check(object, report);
+  } catch (const std::exception& e) {
+    report.Add("", std::string("content check failed: ") + e.what());
+  }
 }
 
 }  // namespace
 
-int ContentChecks::AddChecker(Check check) {
-  static int lastId = 0;
-  Checks().push_back({++lastId, std::move(check)});
-  return lastId;
+std::vector<ContentChecks::Check>& ContentChecks::ProgramChecks() {
+  // Registration, like the type registry's: the same for every session of the program.
+  static std::vector<Check> checks;
+  return checks;
 }
 
-void ContentChecks::Remove(int id) {
-  std::erase_if(Checks(), [id](const Registered& r) { return r.id == id; });
+ContentChecks::Scoped ContentChecks::AddSessionCheck(Check check) {
+  SessionChecks& session = Services::Of<SessionChecks>();
+  session.checks->push_back({++session.lastId, std::move(check)});
+  return Scoped(session.checks, session.lastId);
 }
 
-ContentChecks::Scoped::~Scoped() {
-  if (id_ != 0) Remove(id_);
+void ContentChecks::Scoped::Remove() {
+  if (id_ == 0) return;
+  if (const std::shared_ptr<List> checks = checks_.lock())
+    std::erase_if(*checks, [id = id_](const detail::SessionCheck& r) { return r.id == id; });
+  id_ = 0;
 }
 
 ContentChecks::Scoped& ContentChecks::Scoped::operator=(Scoped&& other) noexcept {
   if (this != &other) {
-    if (id_ != 0) Remove(id_);
+    Remove();
+    checks_ = std::move(other.checks_);
     id_ = std::exchange(other.id_, 0);
   }
   return *this;
 }
 
 void ContentChecks::Run(const AssetDatabase& database, std::vector<Problem>& out) {
+  const std::vector<detail::SessionCheck>& session = *Services::Of<SessionChecks>().checks;
   for (const AssetDatabase::Location& location : database.Locations()) {
     const Object* object = location.object.TryGet();
     if (!object) continue;
     CheckReport report(database, location.file, location.pointer, out);
-    for (const Registered& registered : Checks()) {
-      try {
-        registered.check(*object, report);
-      } catch (const std::exception& e) {
-        report.Add("", std::string("content check failed: ") + e.what());
-      }
-    }
+    for (const Check& check : ProgramChecks()) RunCheck(check, *object, report);
+    for (const detail::SessionCheck& registered : session)
+      RunCheck(registered.check, *object, report);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,9 +38,17 @@ class CheckReport {
   std::vector<Problem>& out_;
 };
 
+namespace detail {
+/// A check of a session, with the id its handle removes it by.
+struct SessionCheck {
+  int id;
+  std::function<void(const Object&, CheckReport&)> check;
+};
+}  // namespace detail
+
 /// Checks the game adds to validation, per type: each runs on every loaded asset and
-/// template or scene component of its type (derived types included). Register at start-up,
-/// for example from a static initialiser:
+/// template or scene component of its type (derived types included). The program's checks are
+/// registered for good at start-up, like its types, for example from a static initialiser:
 ///   static const bool kChecked = engine::ContentChecks::Add<CoreDef>(
 ///       [](const CoreDef& def, engine::CheckReport& report) {
 ///         if (def.levels.empty()) report.Add("/levels", "a CoreDef needs at least one level");
@@ -48,36 +57,43 @@ class ContentChecks {
  public:
   using Check = std::function<void(const Object&, CheckReport&)>;
 
-  /// Adds a check for objects of type T; returns true (for static initialisers).
+  /// Adds a check for objects of type T for the whole program; returns true (for static
+  /// initialisers).
   template <class T>
   static bool Add(std::function<void(const T&, CheckReport&)> check) {
-    AddChecker(Typed<T>(std::move(check)));
+    ProgramChecks().push_back(Typed<T>(std::move(check)));
     return true;
   }
-  /// A check that lasts as long as this handle (RAII), for tests: checks added for good would
-  /// stay for every later test of the program.
+  /// A check of the current Services object's session that lasts until this handle goes or
+  /// the session ends, whichever comes first (RAII, for tests: a check added for good would
+  /// stay for every later test of the program).
   class Scoped {
    public:
     Scoped() = default;
-    ~Scoped();
-    Scoped(Scoped&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+    ~Scoped() { Remove(); }
+    Scoped(Scoped&& other) noexcept
+        : checks_(std::move(other.checks_)), id_(std::exchange(other.id_, 0)) {}
     Scoped& operator=(Scoped&& other) noexcept;
     Scoped(const Scoped&) = delete;
     Scoped& operator=(const Scoped&) = delete;
 
    private:
     friend class ContentChecks;
-    explicit Scoped(int id) : id_(id) {}
+    using List = std::vector<detail::SessionCheck>;
+    Scoped(std::weak_ptr<List> checks, int id) : checks_(std::move(checks)), id_(id) {}
+    void Remove();
+    std::weak_ptr<List> checks_;
     int id_ = 0;
   };
-  /// Adds a check for objects of type T until the returned handle goes.
+  /// Adds a check for objects of type T to the current session until the returned handle goes.
   template <class T>
   [[nodiscard]] static Scoped AddScoped(std::function<void(const T&, CheckReport&)> check) {
-    return Scoped(AddChecker(Typed<T>(std::move(check))));
+    return AddSessionCheck(Typed<T>(std::move(check)));
   }
 
-  /// Runs every check on everything `database` has loaded, appending to `out`. A check that
-  /// throws is reported as a problem of the object it was checking.
+  /// Runs every check, the program's and then the current session's, on everything `database`
+  /// has loaded, appending to `out`. A check that throws is reported as a problem of the object
+  /// it was checking.
   static void Run(const AssetDatabase& database, std::vector<Problem>& out);
 
  private:
@@ -87,9 +103,8 @@ class ContentChecks {
       if (const auto* typed = dynamic_cast<const T*>(&object)) check(*typed, report);
     };
   }
-  // Returns the check's id (above 0), for Remove.
-  static int AddChecker(Check check);
-  static void Remove(int id);
+  static std::vector<Check>& ProgramChecks();
+  static Scoped AddSessionCheck(Check check);
 };
 
 }  // namespace engine

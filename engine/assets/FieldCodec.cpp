@@ -320,4 +320,118 @@ void CopyRecord(const TypeInfo& type, const void* from, void* to, const CloneCon
   type.AfterLoad(to);
 }
 
+void WriteDescribed(const ValueOps& ops, const void* value, Json& out, WriteContext& ctx) {
+  switch (ops.kind) {
+    case FieldKind::Bool:
+      out = *static_cast<const bool*>(value);
+      return;
+    case FieldKind::Enum:
+    case FieldKind::Int:
+    case FieldKind::Int64:
+      out = ops.getInteger(value);
+      return;
+    case FieldKind::Float:
+      out = JsonFromFloat(static_cast<float>(ops.getNumber(value)));
+      return;
+    case FieldKind::Double:
+      out = ops.getNumber(value);
+      return;
+    case FieldKind::String:
+      out = *static_cast<const std::string*>(value);
+      return;
+    case FieldKind::Vec2:
+    case FieldKind::Vec3:
+    case FieldKind::Vec4:
+    case FieldKind::Quat: {
+      float floats[4] = {};
+      ops.getFloats(value, floats);
+      out = FloatsJson(floats, ops.floats);
+      return;
+    }
+    case FieldKind::Curve:
+      out = CurveJson(*static_cast<const Curve*>(value));
+      return;
+    case FieldKind::Ref:
+      out = ctx.RefJson(ops.refTarget(value));
+      return;
+    case FieldKind::List: {
+      out = Json::array();
+      const std::size_t size = ops.listSize(value);
+      for (std::size_t i = 0; i < size; ++i) {
+        Json item;
+        if (ops.boolAt)
+          item = ops.boolAt(value, i);
+        else
+          WriteDescribed(*ops.element, ops.listAtConst(value, i), item, ctx);
+        out.push_back(std::move(item));
+      }
+      return;
+    }
+    case FieldKind::Event:
+      out = BindingsJson(*ops.eventConst(value), ctx);
+      return;
+    case FieldKind::Record:
+      WriteRecord(ops.record(), value, out, ctx);
+      return;
+  }
+}
+
+void ReadDescribed(const ValueOps& ops, const Json& in, void* value, ReadContext& ctx) {
+  switch (ops.kind) {
+    case FieldKind::Bool:
+      ReadBool(in, *static_cast<bool*>(value), ctx);
+      return;
+    case FieldKind::Enum:
+    case FieldKind::Int:
+    case FieldKind::Int64: {
+      std::int64_t v = 0;
+      if (ReadInteger(in, ops.minInteger, ops.maxInteger, v, ctx)) ops.setInteger(value, v);
+      return;
+    }
+    case FieldKind::Float:
+    case FieldKind::Double: {
+      double v = 0.0;
+      if (ReadNumber(in, v, ctx)) ops.setNumber(value, v);
+      return;
+    }
+    case FieldKind::String:
+      ReadString(in, *static_cast<std::string*>(value), ctx);
+      return;
+    case FieldKind::Vec2:
+    case FieldKind::Vec3:
+    case FieldKind::Vec4:
+    case FieldKind::Quat: {
+      float v[4] = {};
+      if (ReadFloats(in, v, ops.floats, ctx)) ops.setFloats(value, v);
+      return;
+    }
+    case FieldKind::Curve:
+      ReadCurve(in, *static_cast<Curve*>(value), ctx);
+      return;
+    case FieldKind::Ref:
+      ReadRef(in, RefSlot{value, ops.assignRef, ops.refTypeName, ops.refIsComponent}, ctx);
+      return;
+    case FieldKind::List: {
+      if (!ExpectArray(in, ctx)) return;
+      ops.listReset(value, in.size());
+      for (std::size_t i = 0; i < in.size(); ++i) {
+        auto scope = ctx.Enter(i);
+        if (ops.setBoolAt) {
+          bool b = false;
+          if (ReadBool(in[i], b, ctx)) ops.setBoolAt(value, i, b);
+        } else {
+          ReadDescribed(*ops.element, in[i], ops.listAt(value, i), ctx);
+        }
+      }
+      return;
+    }
+    case FieldKind::Event:
+      ReadBindings(in, *ops.event(value), ctx);
+      return;
+    case FieldKind::Record:
+      ReadRecord(ops.record(), in, value, ctx);
+      return;
+  }
+}
+
 }  // namespace engine::detail

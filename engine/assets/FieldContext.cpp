@@ -1,4 +1,5 @@
 #include "engine/assets/FieldContext.h"
+#include "engine/assets/Json.h"
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/TypeInfo.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/Json.h"
+#include "engine/assets/JsonFwd.h"
 #include "engine/assets/Problem.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"

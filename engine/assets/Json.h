@@ -5,10 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace engine {
+#include "engine/assets/JsonFwd.h"
 
-/// JSON value with members kept in the order they were written or read.
-using Json = nlohmann::ordered_json;
+namespace engine {
 
 /// Deepest nesting of arrays and objects a document may have; deeper text is refused before
 /// parsing, so nothing downstream recurses without bound.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/TypeRegistry.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <typeindex>
 
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/FieldKinds.h"
 #include "engine/assets/TypeInfo.h"
 
 namespace engine {
@@ -20,12 +20,12 @@ template <class T, class M>
 class MemberField final : public FieldInfo {
  public:
   MemberField(std::string name, M T::*member, FieldFlags flags)
-      : FieldInfo(std::move(name), flags, KindOf<M>()), member_(member) {}
+      : FieldInfo(std::move(name), flags, KindOf<M>(), typeid(M)), member_(member) {}
   void Write(const void* object, Json& out, WriteContext& ctx) const override {
-    WriteValue(static_cast<const T*>(object)->*member_, out, ctx);
+    WriteDescribed(kValueOps<M>, &(static_cast<const T*>(object)->*member_), out, ctx);
   }
   void Read(const Json& in, void* object, ReadContext& ctx) const override {
-    ReadValue(in, static_cast<T*>(object)->*member_, ctx);
+    ReadDescribed(kValueOps<M>, in, &(static_cast<T*>(object)->*member_), ctx);
   }
   void Copy(const void* from, void* to, const CloneContext& ctx) const override {
     CopyValue(static_cast<const T*>(from)->*member_, static_cast<T*>(to)->*member_, ctx);
@@ -41,7 +41,7 @@ template <class D, class B>
 class InheritedField final : public FieldInfo {
  public:
   explicit InheritedField(const FieldInfo& inner)
-      : FieldInfo(inner.Name(), inner.Flags(), inner.Kind()), inner_(inner) {}
+      : FieldInfo(inner.Name(), inner.Flags(), inner.Kind(), inner.ValueType()), inner_(inner) {}
   void Write(const void* object, Json& out, WriteContext& ctx) const override {
     inner_.Write(Up(object), out, ctx);
   }

@@ -1,11 +1,33 @@
 #include "engine/assets/TypeInfo.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Component.h"
 
 namespace engine {
+
+namespace {
+
+// The C++ name of a type from its mangled one ("engine::Ref<engine::Transform>"), for messages.
+std::string Readable(const char* mangled) {
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
+
+}  // namespace
+
+void FieldInfo::ThrowNotA(const std::type_info& asked) const {
+  throw std::logic_error("field '" + name_ + "' holds " + Readable(valueType_.name()) + ", not " +
+                         Readable(asked.name()));
+}
 
 const char* ParamKindName(ParamKind kind) {
   switch (kind) {

@@ -56,8 +56,9 @@ enum class FieldKind {
 /// One entry of a field table. Object pointers are pointers to the table's own type.
 class FieldInfo {
  public:
-  FieldInfo(std::string name, FieldFlags flags, FieldKind kind)
-      : name_(std::move(name)), flags_(flags), kind_(kind) {}
+  /// `valueType` is the C++ type of the member.
+  FieldInfo(std::string name, FieldFlags flags, FieldKind kind, std::type_index valueType)
+      : name_(std::move(name)), flags_(flags), kind_(kind), valueType_(valueType) {}
   virtual ~FieldInfo() = default;
   FieldInfo(const FieldInfo&) = delete;
   FieldInfo& operator=(const FieldInfo&) = delete;
@@ -67,6 +68,8 @@ class FieldInfo {
   FieldFlags Flags() const { return flags_; }
   /// What the field holds.
   FieldKind Kind() const { return kind_; }
+  /// The C++ type of the member.
+  std::type_index ValueType() const { return valueType_; }
   bool Stored() const { return !HasFlag(flags_, FieldFlags::NotStored); }
   bool Authored() const { return !HasFlag(flags_, FieldFlags::NotAuthored); }
   /// Whether the field takes part in reads and writes of `mode`.
@@ -83,10 +86,26 @@ class FieldInfo {
   /// Address of the field's member in `object` (typed per Kind; for tools).
   virtual void* Address(void* object) const = 0;
 
+  /// The field's member in `object` (a pointer to the table's own type, as TypeInfo::Cast
+  /// gives), checked to be a V: a member of any other type throws std::logic_error naming the
+  /// field and both types.
+  template <class V>
+  V& As(void* object) const {
+    if (valueType_ != std::type_index(typeid(V))) ThrowNotA(typeid(V));
+    return *static_cast<V*>(Address(object));
+  }
+  template <class V>
+  const V& As(const void* object) const {
+    return As<V>(const_cast<void*>(object));
+  }
+
  private:
+  [[noreturn]] void ThrowNotA(const std::type_info& asked) const;
+
   std::string name_;
   FieldFlags flags_;
   FieldKind kind_;
+  std::type_index valueType_;
 };
 
 /// The parameter a method that authored bindings may call takes.

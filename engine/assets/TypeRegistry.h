@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/EngineType.h"
+#include "engine/assets/FieldKinds.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/assets/TypeInfo.h"
 #include "engine/core/Component.h"
@@ -52,10 +53,6 @@ class TypeRegistry {
 };
 
 namespace detail {
-
-/// Specialised by ENGINE_FIELDS for each type; befriended by ENGINE_TYPE.
-template <class T>
-struct Describe;
 
 /// The unqualified form of a C++ name ("a::b::C<x::Y>" gives "C<x::Y>").
 std::string UnqualifiedName(std::string_view qualified);
@@ -171,9 +168,6 @@ constexpr bool TypeBuilder<T>::BaseAddsNoData() {
 
 #define ENGINE_FIELDS_CONCAT_INNER(a, b) a##b
 #define ENGINE_FIELDS_CONCAT(a, b) ENGINE_FIELDS_CONCAT_INNER(a, b)
-
-/// Inside a class: lets its field table (and nothing else) reach private members.
-#define ENGINE_TYPE(T) friend struct ::engine::detail::Describe<T>;
 
 /// At global namespace scope in the type's .cpp, names fully qualified, followed by a body
 /// that fills `t` (an engine::TypeBuilder<T>&):

@@ -2,17 +2,27 @@
 
 #include <cmath>
 
-#include "engine/audio/OpenAlDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Services.h"
 #include "engine/core/Transform.h"
+#include "engine/device/OpenAlDevice.h"
 
 namespace engine {
 namespace {
 
+// Whether the session's runtimes open the null device (see Services).
+struct DeviceChoice {
+  bool useNull = false;
+};
+
 bool& NullDefault() {
-  static bool useNull = false;
-  return useNull;
+  return Services::Of<DeviceChoice>().useNull;
+}
+
+AudioSystem::DeviceOpener& Opener() {
+  static AudioSystem::DeviceOpener opener = nullptr;
+  return opener;
 }
 
 }  // namespace
@@ -23,6 +33,10 @@ void AudioSystem::SetNullDeviceDefault(bool useNull) {
 
 bool AudioSystem::NullDeviceDefault() {
   return NullDefault();
+}
+
+void AudioSystem::SetDeviceOpener(DeviceOpener opener) {
+  Opener() = opener;
 }
 
 AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime) {
@@ -44,7 +58,10 @@ void AudioSystem::OpenDevice(bool useNull) {
   device_.reset();
   std::string why;
   if (!useNull) {
-    if (auto openAl = OpenAlDevice::Open(kVoices, why)) device_ = std::move(openAl);
+    if (!Opener())
+      why = "no sound device in this build";
+    else if (auto card = Opener()(kVoices, why))
+      device_ = std::move(card);
   }
   if (device_) {
     deviceName_ = device_->Name();

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/SlotList.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Listener.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SlotList.h"
 
 namespace engine {
 
@@ -23,14 +23,20 @@ class AudioSystem final : public RuntimeSystem {
  public:
   static constexpr int kVoices = 32;
 
-  /// Whether audio systems made from now on use the null device (`--mute`, headless runs)
-  /// instead of OpenAL Soft's default device. Default false.
+  /// Whether the session's audio systems made from now on use the null device (`--mute`,
+  /// headless runs) instead of OpenAL Soft's default device. Default false.
   static void SetNullDeviceDefault(bool useNull);
   static bool NullDeviceDefault();
 
-  /// Opens the device: OpenAL Soft's default one, falling back to the null device when there
-  /// is none, or the null device when `useNull` (or the default says so). Logs one line naming
-  /// the device.
+  /// Opens a sound card's device for `voices` voices, or gives null with `why` set. The
+  /// device layer installs OpenAL Soft's at start-up; without one (the headless engine alone)
+  /// every audio system plays on the null device.
+  using DeviceOpener = std::unique_ptr<AudioDevice> (*)(int voices, std::string& why);
+  static void SetDeviceOpener(DeviceOpener opener);
+
+  /// Opens the device: the sound card's (OpenAL Soft's default device), falling back to the
+  /// null device when there is none, or the null device when `useNull` (or the default says
+  /// so). Logs one line naming the device.
   explicit AudioSystem(Runtime& runtime);
   ~AudioSystem() override;
 
@@ -50,8 +56,8 @@ class AudioSystem final : public RuntimeSystem {
   Listener* CurrentListener() const;
 
   void Advance(float delta) override;
-  /// After the animators (positions are final), before the UI and drawing.
-  int Order() const override { return -40; }
+  /// After the animators (positions are final), before the UI and drawing (see SystemPlace).
+  static constexpr SystemPlace kPlace = SystemPlace::AUDIO;
 
  private:
   friend class SoundSource;

@@ -1,5 +1,7 @@
 #include "engine/audio/Listener.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"

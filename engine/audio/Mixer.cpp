@@ -1,5 +1,7 @@
 #include "engine/audio/Mixer.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <fmt/format.h>
 
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/EngineType.h"
 #include "engine/assets/Problem.h"
-#include "engine/assets/TypeRegistry.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ class Sound final : public Asset {
   /// Frames per second of every sound and of the device.
   static constexpr int kRate = 44100;
 
-  /// Reads a WAV file's bytes through SDL; null with a problem naming `file` when it cannot.
+  /// Reads a WAV file's bytes (WavFile); null with a problem naming `file` when it cannot.
   static std::unique_ptr<Sound> FromWav(const std::string& bytes, std::vector<Problem>& problems,
                                         const std::string& file = "");
   /// A sound from interleaved 16-bit samples at kRate (tools, tests).

@@ -1,5 +1,7 @@
 #include "engine/audio/SoundSource.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 

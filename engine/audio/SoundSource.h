@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Component.h"

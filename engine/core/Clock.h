@@ -24,8 +24,11 @@ class Clock {
   /// True while the runtime runs OnStep and the physics step.
   bool InStep() const { return inStep_; }
 
-  /// Time scale, 0 or more: 0 holds steps and scaled waits.
+  /// Time scale, 0 or more: 0 holds steps and scaled waits. The game's own (a pause screen).
   float scale = 1.0f;
+  /// The debugging tools' time scale (the inspector's pause, steps and slider), 0 or more,
+  /// applied on top of `scale` so that neither overrides the other.
+  float debugScale = 1.0f;
   /// Physics step length in seconds (default 0.02); 0 or less runs no steps.
   float stepLength = 0.02f;
   /// Longest scaled frame delta in seconds (at least one step): a longer frame counts as this

@@ -104,7 +104,10 @@ class Component : public Object {
 
   SceneObject* owner_ = nullptr;
   std::uint32_t calls_ = 0;
-  std::int32_t listSlots_[3] = {-1, -1, -1};  // index in the runtime's step, frame, after lists
+  // Index in the runtime's lists of OnStep, OnFrame and OnAfterFrame calls, or -1.
+  int stepSlot_ = -1;
+  int frameSlot_ = -1;
+  int afterFrameSlot_ = -1;
   std::int32_t startSlot_ = -1;
   bool enabled_ = true;
   bool created_ = false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Object.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 namespace {
@@ -19,8 +20,7 @@ struct LogState {
 };
 
 LogState& State() {
-  static LogState state;
-  return state;
+  return Services::Of<LogState>();
 }
 
 const char* Tag(LogLevel level) {

@@ -28,8 +28,8 @@ class LogSink {
 /// The engine log. Lines go to the console (stderr: "[D] text", "[I] …", "[W] …", "[E] …",
 /// followed by " (name)" when a context object is given) from its level up, warnings and errors
 /// by default, and every line to every added sink (captures, the log file, the inspector's
-/// history), whatever the console's level. Writing a line allocates nothing once warm. Main
-/// thread only.
+/// history), whatever the console's level. The sinks and levels belong to the current Services
+/// object. Writing a line allocates nothing once warm. Main thread only.
 class Log {
  public:
   static void Debug(std::string_view text, const Object* context = nullptr);

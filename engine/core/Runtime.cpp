@@ -23,9 +23,6 @@ std::int64_t SteadyTicks() {
 // Step accumulation adds up in floating point; a step due "now" must not slip a frame.
 constexpr double kStepSlack = 1e-7;
 
-constexpr const char* kCallNames[3] = {"OnStep", "OnFrame", "OnAfterFrame"};
-constexpr std::uint32_t kListCalls[3] = {kCallStep, kCallFrame, kCallAfterFrame};
-
 // Keeps `runtime` current for the duration of a frame.
 struct CurrentScope {
   explicit CurrentScope(Runtime* runtime) { runtimeStack.push_back(runtime); }
@@ -35,10 +32,14 @@ struct CurrentScope {
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options)
-    : options_(options), scene_(this), routines_(std::make_unique<RoutineScheduler>(*this)) {
+    : options_(options),
+      scene_(this),
+      routines_(std::make_unique<RoutineScheduler>(*this)),
+      stepCalls_{"OnStep", kCallStep, &Component::OnStep},
+      frameCalls_{"OnFrame", kCallFrame, &Component::OnFrame},
+      afterFrameCalls_{"OnAfterFrame", kCallAfterFrame, &Component::OnAfterFrame} {
   runtimeStack.push_back(this);
   realStartTicks_ = SteadyTicks();
-  for (auto& list : lists_) list.reserve(256);
   pendingStarts_.reserve(256);
   destroyQueue_.reserve(64);
   destroyBatch_.reserve(64);
@@ -62,21 +63,19 @@ Runtime& Runtime::Require() {
   return *runtime;
 }
 
-void Runtime::AddSystem(std::type_index type, std::unique_ptr<RuntimeSystem> system) {
-  systems_.push_back({type, std::move(system)});
-  std::stable_sort(systems_.begin(), systems_.end(),
-                   [](const SystemEntry& a, const SystemEntry& b) {
-                     return a.system->Order() < b.system->Order();
-                   });
+void Runtime::AddSystem(std::type_index type, SystemPlace place,
+                        std::unique_ptr<RuntimeSystem> system) {
+  // After every system at the same place or before it: the list stays in frame order.
+  const auto at =
+      std::upper_bound(systems_.begin(), systems_.end(), place,
+                       [](SystemPlace p, const SystemEntry& entry) { return p < entry.place; });
+  systems_.insert(at, SystemEntry{type, place, std::move(system)});
 }
 
 void Runtime::Register(Component& c) {
-  for (int k = 0; k < 3; ++k) {
-    if ((c.calls_ & kListCalls[k]) && c.listSlots_[k] < 0) {
-      c.listSlots_[k] = static_cast<std::int32_t>(lists_[k].size());
-      lists_[k].push_back(&c);
-    }
-  }
+  if (c.calls_ & stepCalls_.flag) stepCalls_.members.Add(c);
+  if (c.calls_ & frameCalls_.flag) frameCalls_.members.Add(c);
+  if (c.calls_ & afterFrameCalls_.flag) afterFrameCalls_.members.Add(c);
   if (!c.started_) {
     if (c.calls_ & kCallStart) {
       if (c.startSlot_ < 0) {
@@ -90,37 +89,31 @@ void Runtime::Register(Component& c) {
 }
 
 void Runtime::Unregister(Component& c) {
-  for (int k = 0; k < 3; ++k) {
-    if (c.listSlots_[k] >= 0) {
-      lists_[k][c.listSlots_[k]] = nullptr;
-      c.listSlots_[k] = -1;
-      listDirty_[k] = true;
-    }
-  }
+  stepCalls_.members.Remove(c);
+  frameCalls_.members.Remove(c);
+  afterFrameCalls_.members.Remove(c);
   if (c.startSlot_ >= 0) {
     pendingStarts_[c.startSlot_] = nullptr;
     c.startSlot_ = -1;
   }
 }
 
-int Runtime::RegisteredCount(int list) const {
-  return static_cast<int>(std::count_if(lists_[list].begin(), lists_[list].end(),
-                                        [](const Component* c) { return c != nullptr; }));
+int Runtime::RegisteredCount(CallList list) const {
+  switch (list) {
+    case CallList::STEP:
+      return stepCalls_.members.Count();
+    case CallList::FRAME:
+      return frameCalls_.members.Count();
+    case CallList::AFTER_FRAME:
+      return afterFrameCalls_.members.Count();
+  }
+  return 0;
 }
 
 void Runtime::CompactLists() {
-  for (int k = 0; k < 3; ++k) {
-    if (!listDirty_[k]) continue;
-    auto& list = lists_[k];
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (!list[i]) continue;
-      list[i]->listSlots_[k] = static_cast<std::int32_t>(out);
-      list[out++] = list[i];
-    }
-    list.resize(out);
-    listDirty_[k] = false;
-  }
+  stepCalls_.members.Compact();
+  frameCalls_.members.Compact();
+  afterFrameCalls_.members.Compact();
 }
 
 void Runtime::FlushStarts() {
@@ -136,26 +129,18 @@ void Runtime::FlushStarts() {
   pendingStarts_.clear();
 }
 
-void Runtime::RunList(int k, const char* callName) {
+template <int Component::*slot>
+void Runtime::Run(Calls<slot>& calls) {
   // A component enabled since the last list ran (in OnFrame, say) starts before its first
   // OnStep, OnFrame or OnAfterFrame, whichever comes first.
   FlushStarts();
-  auto& list = lists_[k];
-  const std::size_t count = list.size();
+  // Components that join while the list runs are called from the next run on.
+  const std::size_t count = calls.members.Size();
+  const auto call = calls.call;
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = list[i];
+    Component* c = calls.members.At(i);
     if (!c) continue;
-    switch (k) {
-      case 0:
-        Lifecycle::Guarded(*c, callName, [c] { c->OnStep(); });
-        break;
-      case 1:
-        Lifecycle::Guarded(*c, callName, [c] { c->OnFrame(); });
-        break;
-      default:
-        Lifecycle::Guarded(*c, callName, [c] { c->OnAfterFrame(); });
-        break;
-    }
+    Lifecycle::Guarded(*c, calls.name, [c, call] { (c->*call)(); });
   }
   CompactLists();
 }
@@ -170,7 +155,7 @@ void Runtime::RunSteps() {
     clock_.accumulator_ -= step;
     clock_.stepNow_ += step;
     clock_.inStep_ = true;
-    RunList(0, kCallNames[0]);
+    Run(stepCalls_);
     for (auto& entry : systems_) entry.system->Step(clock_.stepLength);
     clock_.inStep_ = false;
   }
@@ -194,7 +179,7 @@ void Runtime::Frame() {
   clock_.realDelta_ = static_cast<float>(realDelta);
   // A long frame (a hitch, a breakpoint) counts as the most step time a frame runs, so the
   // frame clock and the step clock move together; a step longer than that still runs, once.
-  double scaled = realDelta * std::max(0.0f, clock_.scale);
+  double scaled = realDelta * std::max(0.0f, clock_.scale) * std::max(0.0f, clock_.debugScale);
   scaled = std::min(scaled, std::max(static_cast<double>(clock_.maxStepTime),
                                      static_cast<double>(clock_.stepLength)));
   clock_.frameDelta_ = static_cast<float>(scaled);
@@ -206,11 +191,11 @@ void Runtime::Frame() {
   RunSteps();
   // 3. OnStart (also run before every list), OnFrame.
   FlushStarts();
-  RunList(1, kCallNames[1]);
+  Run(frameCalls_);
   // 4. Routines.
   routines_->ResumeTimed();
   // 5. OnAfterFrame.
-  RunList(2, kCallNames[2]);
+  Run(afterFrameCalls_);
   // 6. Animation, audio, UI, drawing.
   for (auto& entry : systems_) entry.system->Advance(clock_.frameDelta_);
   for (auto& entry : systems_) entry.system->Draw();

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SlotList.h"
 
 namespace engine {
 
@@ -16,8 +18,24 @@ class Runtime;
 class Component;
 class RoutineScheduler;
 
+/// The runtime's systems in the order each stage of the frame calls them: the frame's one list
+/// of systems. A system names its place with a `static constexpr SystemPlace kPlace`; one
+/// without comes at OTHER. Systems at one place run in the order they were made.
+enum class SystemPlace : std::uint8_t {
+  FRAME_TIMING,  ///< the inspector's frame probe, which counts the frame's steps
+  INPUT,         ///< this frame's touches, keys and pointer from the input source
+  POINTER,       ///< the UI's pointer input, from this frame's touches
+  PHYSICS,       ///< the physics world: a simulation step after every OnStep
+  ANIMATION,     ///< animators and particles
+  AUDIO,         ///< sound sources and the listener, after what moves them
+  OTHER,         ///< systems without a place of their own (debug lines, tests' systems)
+  UI_LAYOUT,     ///< canvases, laid out once everything has moved
+  DRAWING,       ///< the renderer, last
+};
+
 /// A part of the engine that runs inside the frame (input, physics, audio, drawing). Systems
-/// are owned by their Runtime and made on first use with Runtime::System<S>().
+/// are owned by their Runtime, made on first use with Runtime::System<S>() and called in the
+/// order of their SystemPlace.
 class RuntimeSystem {
  public:
   virtual ~RuntimeSystem() = default;
@@ -29,8 +47,6 @@ class RuntimeSystem {
   virtual void Advance(float delta) { (void)delta; }
   /// Frame stage 6, windowed runs: draw.
   virtual void Draw() {}
-  /// Order among systems within a stage, lowest first.
-  virtual int Order() const { return 0; }
 };
 
 /// How a runtime keeps time.
@@ -81,15 +97,23 @@ class Runtime {
   /// Whether a frame is running.
   bool InFrame() const { return inFrame_; }
 
-  /// The system of type S, made on first use as S(Runtime&).
+  /// The system of type S, made on first use as S(Runtime&) and put at its place.
   template <class S>
   S& System() {
     for (auto& entry : systems_)
       if (entry.type == std::type_index(typeid(S))) return static_cast<S&>(*entry.system);
     auto system = std::make_unique<S>(*this);
     S& ref = *system;
-    AddSystem(std::type_index(typeid(S)), std::move(system));
+    AddSystem(std::type_index(typeid(S)), PlaceOf<S>(), std::move(system));
     return ref;
+  }
+  /// Where the frame calls a system of type S.
+  template <class S>
+  static constexpr SystemPlace PlaceOf() {
+    if constexpr (requires { S::kPlace; })
+      return S::kPlace;
+    else
+      return SystemPlace::OTHER;
   }
   /// The system of type S, or null when none was made.
   template <class S>
@@ -109,8 +133,10 @@ class Runtime {
 
   /// The routines of this runtime's components.
   RoutineScheduler& Routines() { return *routines_; }
-  /// Components with per-frame calls registered now (step, frame, after-frame lists).
-  int RegisteredCount(int list) const;
+  /// The per-frame calls a component may take, each with a list of the components that do.
+  enum class CallList { STEP, FRAME, AFTER_FRAME };
+  /// Components registered now for the calls of `list`.
+  int RegisteredCount(CallList list) const;
 
  private:
   friend class Lifecycle;
@@ -119,13 +145,24 @@ class Runtime {
   friend struct detail::WaitAwaiter;
   struct SystemEntry {
     std::type_index type;
+    SystemPlace place;
     std::unique_ptr<RuntimeSystem> system;
   };
+  // The components that take one per-frame call, in the order they joined; members leave by
+  // nulling their slot and the gaps close after the list has run.
+  template <int Component::*slot>
+  struct Calls {
+    const char* name;           // "OnStep", for errors
+    std::uint32_t flag;         // kCallStep, …: which components join
+    void (Component::*call)();  // the call the list makes
+    SlotList<Component, slot> members{256};
+  };
 
-  void AddSystem(std::type_index type, std::unique_ptr<RuntimeSystem> system);
+  void AddSystem(std::type_index type, SystemPlace place, std::unique_ptr<RuntimeSystem> system);
   void Register(Component& component);
   void Unregister(Component& component);
-  void RunList(int list, const char* callName);
+  template <int Component::*slot>
+  void Run(Calls<slot>& calls);
   void FlushStarts();
   void CompactLists();
   void DestroyQueued();
@@ -136,8 +173,9 @@ class Runtime {
   std::vector<SystemEntry> systems_;  // declared before the scene: components may use systems
   Scene scene_;
   std::unique_ptr<RoutineScheduler> routines_;
-  std::vector<Component*> lists_[3];  // step, frame, after-frame
-  bool listDirty_[3] = {false, false, false};
+  Calls<&Component::stepSlot_> stepCalls_;
+  Calls<&Component::frameSlot_> frameCalls_;
+  Calls<&Component::afterFrameSlot_> afterFrameCalls_;
   std::vector<Component*> pendingStarts_;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<Ref<Object>> destroyBatch_;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 namespace {
@@ -17,8 +18,7 @@ struct State {
 };
 
 State& Current() {
-  static State state;
-  return state;
+  return Services::Of<State>();
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace engine {
 class Object;
 
 /// The project's draw layers, in drawing order: meshes on a lower-ranked layer are drawn
-/// before those on a higher one. Shared by every runtime; main thread only. Starts as the
-/// single layer "Default".
+/// before those on a higher one. Shared by every runtime of a session (kept in the current
+/// Services object); main thread only. Starts as the single layer "Default".
 class SortingLayers {
  public:
   /// The layer every mesh draws on unless told otherwise; always present.

@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 namespace engine {
 
 void BoxCollider::SetSize(Vec3 size) {

@@ -12,7 +12,7 @@ namespace engine {
 
 class DynamicsWorld;
 
-/// The Bullet objects behind a PhysicsWorld: configuration, dispatcher, broadphase, solver
+/// The Bullet objects behind a PhysicsSystem: configuration, dispatcher, broadphase, solver
 /// and the dynamics world, with a pair filter that applies the layers' collision matrix and
 /// skips pairs that cannot respond (static or kinematic on both sides). Every collision
 /// object's user pointer is the SceneObject whose layer it carries.

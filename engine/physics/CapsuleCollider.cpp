@@ -1,5 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 namespace engine {
 
 void CapsuleCollider::SetRadius(float radius) {

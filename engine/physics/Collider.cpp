@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <btBulletCollisionCommon.h>
 #include <fmt/format.h>
 
@@ -9,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
 namespace {
@@ -66,7 +68,7 @@ RigidBody* Collider::AttachedBody() const {
 
 void Collider::OnEnabled() {
   Runtime* runtime = Owner().GetScene().GetRuntime();
-  if (runtime) runtime->System<PhysicsWorld>().AddCollider(*this);
+  if (runtime) runtime->System<PhysicsSystem>().AddCollider(*this);
 }
 
 void Collider::OnDisabled() {
@@ -88,7 +90,7 @@ void Collider::ShapeChanged() {
 
 void Collider::Rebuild() {
   if (!world_) return;
-  PhysicsWorld* world = world_;
+  PhysicsSystem* world = world_;
   world->RemoveCollider(*this);
   world->AddCollider(*this);
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/physics/MoveWatch.h"
@@ -16,7 +16,7 @@ struct btDbvtNode;
 
 namespace engine {
 
-class PhysicsWorld;
+class PhysicsSystem;
 class RigidBody;
 class Transform;
 
@@ -30,7 +30,7 @@ struct ColliderDims {
 
 /// Base of the box, sphere and capsule colliders. A collider belongs to the nearest RigidBody at
 /// or above its object (one compound body) or, with none, is static. Its object's scale applies
-/// to its shape. Colliders join their runtime's PhysicsWorld while enabled and active; in a
+/// to its shape. Colliders join their runtime's PhysicsSystem while enabled and active; in a
 /// dormant scene they never touch a world. Size changes made at run time take effect at the
 /// next step and in the next query.
 class Collider : public Component {
@@ -52,7 +52,7 @@ class Collider : public Component {
   /// null when static or not in a world.
   RigidBody* AttachedBody() const;
   /// The world this collider is in, or null.
-  PhysicsWorld* World() const { return world_; }
+  PhysicsSystem* World() const { return world_; }
   /// The shape as the physics world last placed it (world metres); meaningful in a world only.
   const WorldShape& Shape() const { return shape_; }
 
@@ -80,7 +80,7 @@ class Collider : public Component {
   bool trigger_ = false;
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsSystem;
   friend class RigidBody;
 
   // Shape sizes in world metres, from the dims and the object's scale.
@@ -117,7 +117,7 @@ class Collider : public Component {
   int worldSlot_ = -1;
   MoveWatch moveWatch_;  // marks worldSlot_ when the transform moves
 
-  PhysicsWorld* world_ = nullptr;
+  PhysicsSystem* world_ = nullptr;
   int triggerSlot_ = -1;
   int childIndex_ = -1;  // index in the body's compound shape
   bool shapeDirty_ = false;

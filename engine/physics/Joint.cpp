@@ -1,5 +1,7 @@
 #include "engine/physics/Joint.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 
@@ -9,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -82,7 +84,7 @@ float Joint::AnchorGap() const {
 
 void Joint::OnEnabled() {
   Runtime* runtime = Owner().GetScene().GetRuntime();
-  if (runtime) runtime->System<PhysicsWorld>().AddJoint(*this);
+  if (runtime) runtime->System<PhysicsSystem>().AddJoint(*this);
 }
 
 void Joint::OnDisabled() {
@@ -125,7 +127,7 @@ void Joint::ApplyLimits() {
 
 void Joint::Reconnect() {
   if (!world_) return;
-  PhysicsWorld* world = world_;
+  PhysicsSystem* world = world_;
   world->RemoveJoint(*this);
   world->AddJoint(*this);
 }

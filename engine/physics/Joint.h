@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
@@ -12,7 +12,7 @@ class btConeTwistConstraint;
 
 namespace engine {
 
-class PhysicsWorld;
+class PhysicsSystem;
 class RigidBody;
 
 /// A ball joint with swing and twist limits between the RigidBody on its own object and a
@@ -62,7 +62,7 @@ class Joint final : public Component {
   void OnEdited() override;
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsSystem;
 
   /// Re-reads the limits into the Bullet constraint.
   void ApplyLimits();
@@ -81,7 +81,7 @@ class Joint final : public Component {
   float swingLimit2_ = 30.0f;
   float twistLimit_ = 20.0f;
 
-  PhysicsWorld* world_ = nullptr;
+  PhysicsSystem* world_ = nullptr;
   int worldSlot_ = -1;
   bool pending_ = false;      // waiting for its bodies to be in the world
   bool framesValid_ = false;  // frames kept across reconnection until a field changes

@@ -3,13 +3,18 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 namespace {
 
+// The session's layers (see Services).
+struct LayerState {
+  LayerSettings settings = LayerSettings::Defaults();
+};
+
 LayerSettings& State() {
-  static LayerSettings settings = LayerSettings::Defaults();
-  return settings;
+  return Services::Of<LayerState>().settings;
 }
 
 bool InRange(int index) {

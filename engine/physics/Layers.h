@@ -20,8 +20,9 @@ struct LayerSettings {
   static LayerSettings Defaults();
 };
 
-/// The 32 named layers of the project and their collision matrix, shared by every runtime.
-/// Main thread only. Starts with LayerSettings::Defaults().
+/// The 32 named layers of the project and their collision matrix, shared by every runtime of a
+/// session (kept in the current Services object). Main thread only. Starts with
+/// LayerSettings::Defaults().
 class Layers {
  public:
   /// Number of layers.

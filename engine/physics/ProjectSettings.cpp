@@ -1,5 +1,7 @@
 #include "engine/physics/ProjectSettings.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <fmt/format.h>
 
 #include "engine/assets/AssetDatabase.h"

@@ -1,5 +1,7 @@
 #include "engine/physics/RigidBody.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 
@@ -11,7 +13,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
 namespace {
@@ -101,7 +103,7 @@ bool RigidBody::Sleeping() const {
 
 void RigidBody::OnEnabled() {
   Runtime* runtime = Owner().GetScene().GetRuntime();
-  if (runtime) runtime->System<PhysicsWorld>().AddBody(*this);
+  if (runtime) runtime->System<PhysicsSystem>().AddBody(*this);
 }
 
 void RigidBody::OnDisabled() {

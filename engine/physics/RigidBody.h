@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/physics/MoveWatch.h"
@@ -18,13 +18,13 @@ namespace engine {
 
 class Collider;
 class Joint;
-class PhysicsWorld;
+class PhysicsSystem;
 class Transform;
 
 /// A rigid body: the colliders at and below its object (down to the next body) form its
 /// shape. Dynamic bodies are simulated and write their pose to their transform after each
 /// step; kinematic bodies follow their transform and push dynamic ones. Joins its runtime's
-/// PhysicsWorld while enabled and active; switching between kinematic and dynamic works at
+/// PhysicsSystem while enabled and active; switching between kinematic and dynamic works at
 /// any time (ragdolls). One body per scene object.
 class RigidBody final : public Component {
   ENGINE_TYPE(RigidBody)
@@ -61,7 +61,7 @@ class RigidBody final : public Component {
   /// Whether the simulation has put this dynamic body to rest (a move or a push wakes it).
   bool Sleeping() const;
   /// The world this body is in, or null.
-  PhysicsWorld* World() const { return world_; }
+  PhysicsSystem* World() const { return world_; }
   /// Centre of mass in world metres, as the world last placed it.
   Vec3 WorldCenterOfMass() const { return pose_.Apply(com_); }
 
@@ -72,7 +72,7 @@ class RigidBody final : public Component {
   void OnEdited() override;
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsSystem;
   friend class Collider;
   friend class Joint;
 
@@ -107,7 +107,7 @@ class RigidBody final : public Component {
   float angularDrag_ = 0.05f;
   Vec3 velocity_{0.0f};
   Vec3 spin_{0.0f};
-  PhysicsWorld* world_ = nullptr;
+  PhysicsSystem* world_ = nullptr;
   int depth_ = 0;  // number of ancestors, so that parents write their pose before children
   std::vector<Joint*> joints_;  // connected joints on either side
   std::unique_ptr<btCompoundShape> compound_;

@@ -1,5 +1,7 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 namespace engine {
 
 void SphereCollider::SetRadius(float radius) {

@@ -5,8 +5,8 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderTree.h"
 #include "engine/physics/Layers.h"
-#include "engine/physics/QueryTree.h"
 #include "engine/physics/ShapeTests.h"
 
 namespace engine {
@@ -40,7 +40,7 @@ TriggerTracker::TriggerTracker() {
   begun_.reserve(64);
 }
 
-void TriggerTracker::Update(std::span<Collider* const> triggers, const QueryTree& tree) {
+void TriggerTracker::Update(std::span<Collider* const> triggers, const ColliderTree& tree) {
   current_.clear();
   for (Collider* trigger : triggers) {
     const int triggerLayer = trigger->Owner().Layer();

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Collider;
-class QueryTree;
+class ColliderTree;
 
 /// Keeps the set of trigger pairs overlapping after each step and reports the pairs that
 /// began: a pair is a trigger collider and any other collider, at least one of them on a
@@ -21,7 +21,7 @@ class TriggerTracker {
 
   /// Tests every trigger in `triggers` against the colliders of `tree` and records the pairs
   /// that began since the last call.
-  void Update(std::span<Collider* const> triggers, const QueryTree& tree);
+  void Update(std::span<Collider* const> triggers, const ColliderTree& tree);
   /// Calls OnTriggerEntered(other) on every component of both sides of each pair that began,
   /// in a stable order; what a call throws is logged and the calls go on. Callbacks may add,
   /// remove or destroy colliders.

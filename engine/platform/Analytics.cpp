@@ -14,14 +14,27 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/App.h"
 
 namespace engine {
 namespace {
 
+// The session's analytics (see Services): the build events carry and the session's id.
+struct AnalyticsState {
+  std::string build;
+  std::string session = NewSessionId();
+
+  static std::string NewSessionId() {
+    std::random_device device;
+    std::uniform_int_distribution<std::uint32_t> word;
+    return fmt::format("{:08x}{:08x}{:08x}{:08x}", word(device), word(device), word(device),
+                       word(device));
+  }
+};
+
 std::string& Build() {
-  static std::string build;
-  return build;
+  return Services::Of<AnalyticsState>().build;
 }
 
 std::string NowText() {
@@ -66,13 +79,7 @@ const std::string& Analytics::BuildVersion() {
 }
 
 const std::string& Analytics::SessionId() {
-  static const std::string id = [] {
-    std::random_device device;
-    std::uniform_int_distribution<std::uint32_t> word;
-    return fmt::format("{:08x}{:08x}{:08x}{:08x}", word(device), word(device), word(device),
-                       word(device));
-  }();
-  return id;
+  return Services::Of<AnalyticsState>().session;
 }
 
 std::filesystem::path Analytics::File() {

@@ -32,7 +32,7 @@ class Analytics {
   static void ProgressionEvent(ProgressionStatus status, std::string_view progression,
                                std::optional<int> score = std::nullopt);
 
-  /// This run's session id: 32 hexadecimal digits.
+  /// This run's session id (one per Services object): 32 hexadecimal digits.
   static const std::string& SessionId();
   /// The events file in the data folder.
   static std::filesystem::path File();

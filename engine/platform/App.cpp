@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/LoggedLinkOpener.h"
 
@@ -38,8 +39,7 @@ struct AppState {
 };
 
 AppState& State() {
-  static AppState state;
-  return state;
+  return Services::Of<AppState>();
 }
 
 const char* NonEmpty(const char* value) {
@@ -81,15 +81,6 @@ std::string Printable(const std::string& text) {
 }
 
 }  // namespace
-
-struct App::Scope::Saved {
-  AppState state;
-};
-
-App::Scope::Scope() : saved_(std::make_unique<Saved>(Saved{State()})) {}
-App::Scope::~Scope() {
-  State() = saved_->state;
-}
 
 bool App::Authoring() {
   return State().authoring;

@@ -14,9 +14,9 @@ class LinkOpener;
 /// The operating system family the game runs on.
 enum class Platform { Linux, Android, Ios, Windows, MacOs };
 
-/// Process-wide application services: run flags, the persistent data folder, the target frame
-/// rate, the device language, opening web links and the quit request. Main thread only. Tests
-/// change values through the setters inside an App::Scope, which puts everything back.
+/// Application services: run flags, the persistent data folder, the target frame rate, the
+/// device language, opening web links and the quit request. The values belong to the current
+/// Services object (a test's fresh one starts from the defaults). Main thread only.
 class App {
  public:
   /// True in the authoring environment (`--editor`): debug keys, drawing and authoring
@@ -71,19 +71,6 @@ class App {
   static bool QuitRequested();
   /// Withdraws a quit request.
   static void ClearQuitRequest();
-
-  /// Keeps every App value while it lives and restores them when it goes (RAII, for tests).
-  class Scope {
-   public:
-    Scope();
-    ~Scope();
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
-
-   private:
-    struct Saved;
-    std::unique_ptr<Saved> saved_;
-  };
 
   App() = delete;
 };

@@ -1,7 +1,5 @@
 #include "engine/platform/NativeBridge.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -9,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 namespace {
@@ -40,8 +39,6 @@ constexpr std::string_view kSettingsSystem = "android.provider.Settings$System";
 // The first SDK level with VibrationEffect and amplitude control.
 constexpr int kEffectsSdk = 26;
 
-void SdlRumble(std::int64_t milliseconds, int amplitude);
-
 struct BridgeState {
   NativeBridge::Device device;
   std::vector<Entry> entries;  // index = handle id - 1
@@ -50,14 +47,13 @@ struct BridgeState {
   std::array<NativeBridge::CallRecord, NativeBridge::kHistorySize> history{};
   int calls = 0;
   NativeBridge::Vibration vibration;
-  NativeBridge::RumbleHandler rumble = SdlRumble;
+  NativeBridge::RumbleHandler rumble;  // the device layer installs the gamepad's
 
   BridgeState() { entries.reserve(64); }
 };
 
 BridgeState& State() {
-  static BridgeState state;
-  return state;
+  return Services::Of<BridgeState>();
 }
 
 const char* KindName(Kind kind) {
@@ -334,23 +330,6 @@ NativeValue CallOn(Line& line, Entry& object, std::string_view method,
   Refuse(line, "no such method");
 }
 
-void SdlRumble(std::int64_t milliseconds, int amplitude) {
-  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
-  static SDL_GameController* pad = nullptr;
-  if (pad && !SDL_GameControllerGetAttached(pad)) {
-    SDL_GameControllerClose(pad);
-    pad = nullptr;
-  }
-  for (int i = 0; !pad && i < SDL_NumJoysticks(); ++i)
-    if (SDL_IsGameController(i)) pad = SDL_GameControllerOpen(i);
-  if (!pad) return;
-  // The default strength is the vibrator's own, about three quarters of its range.
-  const int strength = amplitude < 0 ? 192 : std::clamp(amplitude, 0, 255);
-  const auto motor = static_cast<Uint16>(strength * 0xFFFF / 255);
-  const auto ms = static_cast<Uint32>(std::clamp<std::int64_t>(milliseconds, 0, 10000));
-  SDL_GameControllerRumble(pad, motor, motor, ms);
-}
-
 }  // namespace
 
 std::string_view NativeBridge::CallRecord::Text() const {
@@ -445,28 +424,6 @@ const NativeBridge::Vibration& NativeBridge::LastVibration() {
 
 void NativeBridge::SetRumbleHandler(RumbleHandler handler) {
   State().rumble = std::move(handler);
-}
-
-struct NativeBridge::Scope::Saved {
-  Device device;
-  int calls;
-  Vibration vibration;
-  RumbleHandler rumble;
-};
-
-NativeBridge::Scope::Scope() {
-  BridgeState& s = State();
-  saved_ = std::make_unique<Saved>(Saved{s.device, s.calls, s.vibration, s.rumble});
-  s.calls = 0;
-  s.vibration = Vibration{};
-}
-
-NativeBridge::Scope::~Scope() {
-  BridgeState& s = State();
-  s.device = saved_->device;
-  s.calls = saved_->calls;
-  s.vibration = saved_->vibration;
-  s.rumble = saved_->rumble;
 }
 
 }  // namespace engine

@@ -13,9 +13,10 @@
 
 namespace engine {
 
-/// A class or an object on the native side; id 0 is none. Handles are process-wide and stay
-/// valid until released. A released id is reused by a later handle with a new generation, so
-/// a stale handle is refused by name and never reaches the object that has its id now.
+/// A class or an object on the native side; id 0 is none. Handles belong to the session's
+/// bridge (see Services) and stay valid until released. A released id is reused by a later handle
+/// with a new generation, so a stale handle is refused by name and never reaches the object that
+/// has its id now.
 struct NativeHandle {
   std::int32_t id = 0;
   /// Which use of the id this handle is; 1 or more for a handle the bridge made.
@@ -40,8 +41,8 @@ class NativeBridgeError : public std::runtime_error {
 /// The native bridge: classes by name, their static fields, and static and instance method
 /// calls with arguments. On desktop it is a simulated Android device (SDK level, the activity and
 /// its vibrator, vibration effects, the rotation setting) that records every call in a short
-/// history and logs it at debug level; a vibration drives a connected gamepad's rumble. Process-
-/// wide, main thread only. Tests change the device inside a NativeBridge::Scope.
+/// history and logs it at debug level; a vibration drives a connected gamepad's rumble. The
+/// device, its handles and its history belong to the current Services object. Main thread only.
 class NativeBridge {
  public:
   /// The engine's Android player class, whose static "currentActivity" is the activity.
@@ -68,7 +69,7 @@ class NativeBridge {
     std::int64_t milliseconds = 0;
     /// 1–255, or -1 for the device's default strength.
     int amplitude = -1;
-    /// Number of vibrations started since the process began (or the last Scope).
+    /// Number of vibrations started in this session.
     int count = 0;
     /// A cancel came after it.
     bool cancelled = false;
@@ -101,33 +102,18 @@ class NativeBridge {
   static NativeValue Call(NativeHandle object, std::string_view method,
                           std::initializer_list<NativeValue> args);
 
-  /// Calls since the start or the last Scope, oldest first, at most kHistorySize.
+  /// The session's calls, oldest first, at most kHistorySize.
   static std::vector<std::string> History();
-  /// Total calls made since the start or the last Scope (the history keeps the last ones).
+  /// Total calls made in this session (the history keeps the last ones).
   static int CallCount();
   /// Handles currently held (classes and objects not released).
   static int LiveHandles();
   /// What the vibrator last did.
   static const Vibration& LastVibration();
 
-  /// Replaces the rumble handler (default: the first connected SDL gamepad, when SDL's game
-  /// controller subsystem runs). An empty handler turns rumble off.
+  /// Replaces the rumble handler (default: none; a windowed run installs the device layer's
+  /// GamepadRumble). An empty handler turns rumble off.
   static void SetRumbleHandler(RumbleHandler handler);
-
-  /// Keeps the device settings, the call count, the last vibration and the rumble handler while
-  /// it lives and restores them when it goes (RAII, for tests); starts with an empty history.
-  /// Handles are left alone: they stay valid across scopes.
-  class Scope {
-   public:
-    Scope();
-    ~Scope();
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
-
-   private:
-    struct Saved;
-    std::unique_ptr<Saved> saved_;
-  };
 
   NativeBridge() = delete;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/assets/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/App.h"
 #include "engine/platform/DataFiles.h"
 
@@ -26,10 +27,15 @@ double ShortestDouble(float value) {
   return result;
 }
 
+// The session's shared store (see Services).
+struct SharedPreferences {
+  std::unique_ptr<Preferences> store;
+};
+
 }  // namespace
 
 Preferences& Preferences::Shared() {
-  static std::unique_ptr<Preferences> shared;
+  std::unique_ptr<Preferences>& shared = Services::Of<SharedPreferences>().store;
   std::filesystem::path file = App::DataFolder() / "prefs.json";
   if (!shared || shared->File() != file) {
     // Changes belong to the file of the folder they were made under.

@@ -17,8 +17,9 @@ namespace engine {
 /// empty store and is never saved over. Main thread only.
 class Preferences {
  public:
-  /// The store of "prefs.json" in App::DataFolder(). When the data folder changes, unsaved
-  /// changes go to the previous folder's file first and the new folder's file is used.
+  /// The session's store of "prefs.json" in App::DataFolder() (one per Services object). When
+  /// the data folder changes, unsaved changes go to the previous folder's file first and the
+  /// new folder's file is used.
   static Preferences& Shared();
 
   /// A store kept in `file`, whose folder must exist when saving. Nothing is read yet.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Services.h"
+
 namespace engine {
 namespace {
 
@@ -16,20 +18,10 @@ struct ScreenState {
 };
 
 ScreenState& State() {
-  static ScreenState state;
-  return state;
+  return Services::Of<ScreenState>();
 }
 
 }  // namespace
-
-struct Screen::Scope::Saved {
-  ScreenState state;
-};
-
-Screen::Scope::Scope() : saved_(std::make_unique<Saved>(Saved{State()})) {}
-Screen::Scope::~Scope() {
-  State() = saved_->state;
-}
 
 int Screen::Width() {
   return State().width;

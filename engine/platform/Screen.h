@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 namespace engine {
 
 /// How the screen is turned.
@@ -14,9 +12,9 @@ enum class ScreenOrientation {
   AUTO_ROTATION,
 };
 
-/// The process-wide screen: its size in pixels, its orientation and which rotations automatic
-/// rotation may choose. Headless runs keep a phone-sized 1080×1920 portrait screen; the window
-/// sets the real size. Main thread only. Tests change values inside a Screen::Scope.
+/// The screen: its size in pixels, its orientation and which rotations automatic rotation may
+/// choose, kept in the current Services object. Headless runs keep a phone-sized 1080×1920
+/// portrait screen; the window sets the real size. Main thread only.
 class Screen {
  public:
   /// Width in pixels, at least 1.
@@ -41,19 +39,6 @@ class Screen {
   /// Whether automatic rotation may turn the screen to landscape, right side down.
   static bool AutorotateToLandscapeRight();
   static void SetAutorotateToLandscapeRight(bool allowed);
-
-  /// Keeps every Screen value while it lives and restores them when it goes (RAII, for tests).
-  class Scope {
-   public:
-    Scope();
-    ~Scope();
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
-
-   private:
-    struct Saved;
-    std::unique_ptr<Saved> saved_;
-  };
 
   Screen() = delete;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/LineView.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <vector>
 
 namespace engine {

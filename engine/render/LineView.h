@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 

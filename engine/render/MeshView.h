@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 
-#include "engine/anim/Mesh.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/render/Material.h"
 
 namespace engine {

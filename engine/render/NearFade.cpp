@@ -1,5 +1,7 @@
 #include "engine/render/NearFade.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/physics/Layers.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -16,10 +16,11 @@ class NearFade final : public Component {
   ENGINE_TYPE(NearFade)
 
  public:
-  /// Metres from the eye where the fade begins (fully shown beyond it).
-  float start = 1.5f;
+  /// Metres from the eye where the fade begins (fully shown beyond it). A body floating up
+  /// from a kill 2 to 3 m away already shows through.
+  float start = 3.0f;
   /// Metres from the eye where the surface is gone (below start).
-  float end = 0.6f;
+  float end = 1.5f;
   /// Names of the layers whose characters fade; an unknown name adds nothing.
   std::vector<std::string> layers;
 

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 namespace engine::ui {
 
 void Button::Click() {

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,8 +9,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
-#include "engine/ui/Canvases.h"
-#include "engine/ui/PointerInput.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/PointerSystem.h"
 #include "engine/ui/Rect.h"
 
 namespace engine::ui {
@@ -90,13 +92,13 @@ void Canvas::OnCreate() {
 
 void Canvas::OnEnabled() {
   Runtime& runtime = GetRuntime();
-  runtime.System<PointerInput>();
-  runtime.System<Canvases>().Add(*this);
+  runtime.System<PointerSystem>();
+  runtime.System<CanvasSystem>().Add(*this);
 }
 
 void Canvas::OnDisabled() {
   if (Runtime* runtime = Owner().GetScene().GetRuntime())
-    if (auto* canvases = runtime->FindSystem<Canvases>()) canvases->Remove(*this);
+    if (auto* canvases = runtime->FindSystem<CanvasSystem>()) canvases->Remove(*this);
 }
 
 void Canvas::OnDestroyed() {

@@ -1,5 +1,7 @@
 #include "engine/ui/Control.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/Clock.h"

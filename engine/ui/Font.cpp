@@ -9,7 +9,8 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Services.h"
+#include "engine/core/Utf8.h"
 
 namespace engine::ui {
 namespace {
@@ -41,9 +42,13 @@ constexpr float kBaselinePixels = 64.0f;
 // The stand-in of a face without a file: every character an empty box this wide.
 constexpr float kStandInAdvance = 0.6f;
 
+// Characters the session has logged as missing (see Services): each is named once.
+struct LoggedMissingGlyphs {
+  std::unordered_set<char32_t> logged;
+};
+
 std::unordered_set<char32_t>& LoggedMissing() {
-  static std::unordered_set<char32_t> logged;
-  return logged;
+  return Services::Of<LoggedMissingGlyphs>().logged;
 }
 
 }  // namespace

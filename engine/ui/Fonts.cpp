@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "engine/core/Services.h"
+
 namespace engine::ui {
 
 Fonts& Fonts::Get() {
-  static Fonts fonts;
-  return fonts;
+  return Services::Of<Fonts>();
 }
 
 Fonts::Fonts()

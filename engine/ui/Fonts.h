@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/Services.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Texture.h"
@@ -14,8 +15,8 @@ namespace engine::ui {
 /// including Vietnamese, Greek, Cyrillic, punctuation, currency, arrows and the check mark
 /// and box shapes), and one glyph atlas both faces draw from at every size. Read on first
 /// use without a window, so headless layout measures with exactly the metrics the window
-/// draws with; the atlas holds texels only once a renderer draws. Process-wide; main thread
-/// only.
+/// draws with; the atlas holds texels only once a renderer draws. One per session (kept in
+/// the current Services object); main thread only.
 class Fonts {
  public:
   /// Name of the regular face, the default of every text.
@@ -25,7 +26,7 @@ class Fonts {
   /// Where the font files are read from (fonts-dejavu-core).
   static constexpr std::string_view kFolder = "/usr/share/fonts/truetype/dejavu/";
 
-  /// The faces, read on first call.
+  /// The session's faces, read on first call.
   static Fonts& Get();
   ~Fonts();
 
@@ -39,6 +40,7 @@ class Fonts {
   const Texture& GetTexture() const { return atlas_.GetTexture(); }
 
  private:
+  friend class engine::Services;
   Fonts();
   std::unique_ptr<Font> regular_;
   std::unique_ptr<Font> bold_;

@@ -1,9 +1,11 @@
 #include "engine/ui/Group.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/ComponentKind.h"
+#include "engine/ui/UiCasts.h"
 
 namespace engine::ui {
 
@@ -22,7 +24,7 @@ GroupState Group::Resolve(const SceneObject& object) {
   for (const SceneObject* o = &object; o && count < 64; o = o->Parent()) {
     bool stop = false;
     for (int i = o->ComponentCount() - 1; i >= 0 && count < 64; --i) {
-      const Group* group = ComponentKind::Of(o->ComponentAt(i)).group;
+      const Group* group = UiCasts::Of(o->ComponentAt(i)).group;
       if (!group || !group->ActiveAndEnabled()) continue;
       chain[count++] = group;
       if (group->ignoreParentGroups) {

@@ -1,5 +1,7 @@
 #include "engine/ui/Rect.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"

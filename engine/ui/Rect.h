@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
 
 namespace engine::ui {

@@ -1,5 +1,7 @@
 #include "engine/ui/RichTextField.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,11 +9,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
+#include "engine/core/Utf8.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/PointerInput.h"
+#include "engine/ui/PointerSystem.h"
 #include "engine/ui/RichText.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine::ui {
 namespace {
@@ -59,7 +61,7 @@ void RichTextField::Focus() {
   focusTime_ = GetClock().RealNow();
   caret_ = CodepointCount(text_);
   if (Runtime* runtime = Owner().GetScene().GetRuntime())
-    if (auto* pointer = runtime->FindSystem<PointerInput>()) pointer->SetSelected(&Owner());
+    if (auto* pointer = runtime->FindSystem<PointerSystem>()) pointer->SetSelected(&Owner());
   PlaceCaret();
 }
 
@@ -119,7 +121,7 @@ void RichTextField::OnFrame() {
   Control::OnFrame();
   if (!focused_) return;
   if (!IsInteractable()) return EndEdit();
-  if (const Input* input = GetRuntime().FindSystem<Input>()) {
+  if (const InputSystem* input = GetRuntime().FindSystem<InputSystem>()) {
     for (char32_t c : input->TypedText()) Type(c);
     static constexpr Key kKeys[] = {Key::BACKSPACE, Key::DELETE, Key::LEFT,  Key::RIGHT,
                                     Key::HOME,      Key::END,    Key::RETURN};

@@ -1,5 +1,7 @@
 #include "engine/ui/Sprite.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <stb_image.h>
 
 #include <algorithm>

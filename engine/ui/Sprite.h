@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Texture.h"
 

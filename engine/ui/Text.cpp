@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/assets/ContentChecks.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Fonts.h"

@@ -1,5 +1,7 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/ui/Visual.h"
 
 namespace engine::ui {

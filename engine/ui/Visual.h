@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Group.h"
@@ -21,7 +21,7 @@ class Visual : public Component {
  public:
   /// RGBA, 0–1, straight alpha.
   Colour color{1.0f};
-  /// Whether PointerInput may hit it.
+  /// Whether PointerSystem may hit it.
   bool hitTarget = true;
 
   /// The Rect it fills.

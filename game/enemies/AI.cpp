@@ -1,5 +1,7 @@
 #include "game/enemies/AI.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <cmath>
 
 #include "engine/anim/Animator.h"

@@ -1,7 +1,9 @@
 #include "game/enemies/BalloonDir.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Clock.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 #include "game/enemies/HitTarget.h"
 #include "game/flow/CoreDef.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "game/flow/CoreBehaviour.h"

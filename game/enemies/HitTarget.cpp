@@ -1,5 +1,7 @@
 #include "game/enemies/HitTarget.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/anim/SkinnedMesh.h"

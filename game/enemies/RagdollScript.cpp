@@ -1,5 +1,7 @@
 #include "game/enemies/RagdollScript.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"

@@ -1,5 +1,7 @@
 #include "game/enemies/ScaleCollider.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/physics/BoxCollider.h"

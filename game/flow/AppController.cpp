@@ -1,8 +1,10 @@
 #include "game/flow/AppController.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Preferences.h"
 #include "game/flow/CoreController.h"
@@ -20,7 +22,7 @@ constexpr int kDebugRichCoins = 100000;
 
 void AppController::OnCreate() {
   engine::App::SetTargetFrameRate(kFramesPerSecond);
-  GetRuntime().System<engine::PhysicsWorld>().autoSyncTransforms = false;
+  GetRuntime().System<engine::PhysicsSystem>().autoSyncTransforms = false;
 
   // The core game may outlive this component: each listener checks it is still here.
   coreGame->onGameStarted.Add([self = engine::Ref<AppController>(this)] {
@@ -44,7 +46,7 @@ void AppController::OnStart() {
 
 void AppController::OnFrame() {
   const bool authoring = engine::App::Authoring();
-  const engine::Input& input = GetRuntime().System<engine::Input>();
+  const engine::InputSystem& input = GetRuntime().System<engine::InputSystem>();
   if (authoring && input.KeyDown(engine::Key::R)) needRestart = true;
   if (needRestart) {
     Restart();

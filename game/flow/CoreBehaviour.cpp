@@ -1,5 +1,7 @@
 #include "game/flow/CoreBehaviour.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <stdexcept>
 
 #include "engine/core/Log.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/SampleTarget.h"
 #include "game/flow/CoreDef.h"
@@ -39,6 +39,10 @@ CoreController::CoreController() : random(engine::Random::Generator().NextU32())
 
 Section* CoreController::CurrentSection() const {
   return currentSection.TryGet();
+}
+
+const engine::Transform* CoreController::LowGround() const {
+  return lowGround.TryGet();
 }
 
 Player* CoreController::CurrentPlayer() const {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Pcg32.h"
@@ -75,6 +75,9 @@ class CoreController : public CoreBehaviour {
   const SectionList& CurrentLevel() const { return currentLevel; }
   /// The templates of the level last generated, initial and final sections included.
   const SectionList& CurrentLevelPrefabs() const { return currentLevelPrefabs; }
+  /// The ground that each warm-up moves to the level's lowest waypoint height (at most 0);
+  /// null when the scene wires none.
+  const engine::Transform* LowGround() const;
 
   /// Prepares level `levelIdx` (seed and replay rules) and builds it at once.
   void Warmup(std::int64_t levelIdx);

@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 class SceneObject;

@@ -5,7 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/DebugLines.h"
+#include "engine/render/DebugLineSystem.h"
 #include "game/level/Section.h"
 #include "game/level/WaypointSafeZoneRadiusOverride.h"
 
@@ -14,7 +14,7 @@ constexpr engine::Colour kPathColour{1.0f, 0.85f, 0.25f, 1.0f};
 constexpr engine::Colour kSafeZoneColour{1.0f, 0.0f, 0.0f, 0.3f};
 }  // namespace
 
-void SectionLines::Draw(engine::Scene& scene, engine::DebugLines& lines) {
+void SectionLines::Draw(engine::Scene& scene, engine::DebugLineSystem& lines) {
   std::vector<Section*> sections;
   scene.FindAll(sections);
   for (const Section* section : sections) {

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace engine {
-class DebugLines;
+class DebugLineSystem;
 class Scene;
 }  // namespace engine
 
@@ -10,5 +10,5 @@ class Scene;
 /// opacity 0.3 and of its radius.
 class SectionLines {
  public:
-  static void Draw(engine::Scene& scene, engine::DebugLines& lines);
+  static void Draw(engine::Scene& scene, engine::DebugLineSystem& lines);
 };

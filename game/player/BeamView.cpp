@@ -1,5 +1,7 @@
 #include "game/player/BeamView.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <cmath>
 
 #include "engine/anim/Particles.h"

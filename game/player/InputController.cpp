@@ -1,7 +1,9 @@
 #include "game/player/InputController.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "game/flow/CoreController.h"
 #include "game/player/IInputsListener.h"
 #include "toolkit/ui/UIUtils.h"
@@ -10,7 +12,7 @@ namespace {
 
 // The first touch of this frame, or null.
 const engine::Touch* FirstTouch(engine::Runtime& runtime) {
-  const engine::Input& input = runtime.System<engine::Input>();
+  const engine::InputSystem& input = runtime.System<engine::InputSystem>();
   return input.TouchCount() > 0 ? &input.GetTouch(0) : nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "game/enemies/AI.h"
 #include "game/flow/CoreDef.h"
 #include "game/level/Section.h"
@@ -114,7 +114,7 @@ bool Player::SafeToMoveTo(engine::Vec3 pos) {
 }
 
 bool Player::CheckCharacterInCapsule(engine::Vec3 from, engine::Vec3 to, float radius) {
-  const int count = GetRuntime().System<engine::PhysicsWorld>().OverlapCapsule(
+  const int count = GetRuntime().System<engine::PhysicsSystem>().OverlapCapsule(
       from, to, radius, static_cast<std::uint32_t>(enemyLayer), results);
   for (int i = 0; i < count; ++i) {
     const AI* chara = results[i]->Owner().FindUp<AI>();

@@ -1,5 +1,7 @@
 #include "game/player/Weapon.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/Particles.h"
 #include "engine/audio/SoundSource.h"
@@ -10,7 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsDebugDraw.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/App.h"
 #include "game/enemies/HitTarget.h"
 #include "game/flow/CoreDef.h"
@@ -62,7 +64,7 @@ void Weapon::Shoot() {
   ShootFx();
   const WeaponDef& tuning = RequireCoreDef().weaponDef;
   const engine::Transform& muzzle = *shootOrigin;
-  const int count = GetRuntime().System<engine::PhysicsWorld>().SphereCast(
+  const int count = GetRuntime().System<engine::PhysicsSystem>().SphereCast(
       muzzle.Position(), tuning.bulletCastRadius, muzzle.Forward(), tuning.maxDistRaycast, hits);
   const engine::Hit* kept = nullptr;
   for (int i = 0; i < count; ++i) {

@@ -1,5 +1,7 @@
 #include "game/progress/AppSettings.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "game/progress/SavedDataController.h"
 #include "toolkit/audio/AudioManager.h"
 #include "toolkit/vibration/VibrationManager.h"

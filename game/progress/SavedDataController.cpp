@@ -1,5 +1,7 @@
 #include "game/progress/SavedDataController.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <array>
 
 namespace {

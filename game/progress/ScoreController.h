@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Event.h"
 #include "game/flow/CoreBehaviour.h"
 

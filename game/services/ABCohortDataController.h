@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/assets/TypeRegistry.h"
+#include <string_view>
+
+#include "engine/assets/EngineType.h"
 #include "game/services/ABCohortData.h"
 #include "toolkit/persistence/SavedDataController.h"
 

@@ -1,5 +1,7 @@
 #include "game/services/ABCohortStore.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <optional>
 #include <string>
 

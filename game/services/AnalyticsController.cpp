@@ -1,5 +1,7 @@
 #include "game/services/AnalyticsController.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Social.h"
 #include "game/flow/AppController.h"

@@ -1,5 +1,7 @@
 #include "game/services/CoinsVideoOffer.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <fmt/format.h>
 
 #include <exception>

@@ -1,12 +1,14 @@
 #include "game/ui/UICoins.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 #include <memory>
 
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
@@ -55,8 +57,9 @@ void UICoins::OnWinCurrency(int count, engine::Transform* from) {
     const double delay = nextPoppingCoinMinTime > now ? nextPoppingCoinMinTime - now : 0.0;
     StartRoutine(PopCoin(static_cast<float>(delay), from, offset));
     const engine::Vec3& m = maxPoppingCoinGroupDelta;
-    offset = engine::Vec3(engine::Random::Range(-m.x, m.x), engine::Random::Range(-m.y, m.y),
-                          engine::Random::Range(-m.z, m.z));
+    offset =
+        engine::Vec3(engine::Random::LooksRange(-m.x, m.x), engine::Random::LooksRange(-m.y, m.y),
+                     engine::Random::LooksRange(-m.z, m.z));
     nextPoppingCoinMinTime = now + delay + spacing;
   }
   collectCoinSFX.Play(&GetTransform());
@@ -72,7 +75,7 @@ engine::Routine UICoins::PopCoin(float delay, engine::Transform* from, engine::V
   if (!coin) co_return;
   auto keys = coin->xCurve.Keys();
   if (!keys.empty()) {
-    keys.back().inTangent = engine::Random::Range(0.0f, 5.0f);
+    keys.back().inTangent = engine::Random::LooksRange(0.0f, 5.0f);
     coin->xCurve.SetKeys(std::move(keys));
   }
   if (auto* rect = coin->Get<engine::ui::Rect>()) AlignToWorldPosition(*rect, source + delta);

@@ -1,5 +1,7 @@
 #include "game/ui/UICoreGame.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
 #include "game/progress/LevelNumber.h"

@@ -1,5 +1,7 @@
 #include "game/ui/UIDebug.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/assets/Clone.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"

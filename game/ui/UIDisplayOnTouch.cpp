@@ -1,9 +1,11 @@
 #include "game/ui/UIDisplayOnTouch.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "game/flow/CoreDef.h"
 
 void UIDisplayOnTouch::OnStart() {
@@ -20,7 +22,7 @@ void UIDisplayOnTouch::OnFrame() {
     if (isShown) SetVisible(false);
     return;
   }
-  const engine::Input& input = GetRuntime().System<engine::Input>();
+  const engine::InputSystem& input = GetRuntime().System<engine::InputSystem>();
   const bool held = input.PointerHeld();
   // The overlay canvas places its objects in screen pixels.
   engine::Transform& hand = humanHandAnim->GetTransform();

@@ -1,5 +1,7 @@
 #include "game/ui/UIEdgeMarkers.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <cmath>
 
 #include "engine/core/SceneObject.h"

@@ -1,5 +1,7 @@
 #include "game/ui/UIFirstLevelHint.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/SceneObject.h"
 #include "game/flow/CoreController.h"
 #include "game/player/Player.h"

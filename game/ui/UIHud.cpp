@@ -1,5 +1,7 @@
 #include "game/ui/UIHud.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "game/flow/AppController.h"
 
 void UIHud::Setup(AppController* app) {

@@ -1,5 +1,7 @@
 #include "game/ui/UILevelSectionsProgression.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/assets/Clone.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"

@@ -1,5 +1,7 @@
 #include "game/ui/UIMainMenu.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "game/flow/AppController.h"
 #include "game/progress/AppSettings.h"
 #include "game/progress/LevelNumber.h"

@@ -1,5 +1,7 @@
 #include "game/ui/UIMenu.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "game/flow/AppController.h"
 
 void UIMenu::Setup(AppController* controller) {

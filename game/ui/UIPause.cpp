@@ -1,5 +1,7 @@
 #include "game/ui/UIPause.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Clock.h"
 #include "game/flow/AppController.h"
 

@@ -1,5 +1,7 @@
 #include "game/ui/UIRootController.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <vector>
 
 #include "engine/core/SceneObject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/ui/UICoreGame.h"

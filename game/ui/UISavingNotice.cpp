@@ -1,5 +1,7 @@
 #include "game/ui/UISavingNotice.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/platform/App.h"
 #include "game/progress/SavedDataController.h"
 

@@ -1,5 +1,7 @@
 #include "game/ui/UISection.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <string>
 
 #include "engine/core/SceneObject.h"

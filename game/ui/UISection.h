@@ -3,9 +3,10 @@
 #include <cstdint>
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "toolkit/ui/TextWrapper.h"
 
 /// One marker of the section progression bar: whether its section is the current one and

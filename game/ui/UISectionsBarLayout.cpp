@@ -1,5 +1,7 @@
 #include "game/ui/UISectionsBarLayout.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"

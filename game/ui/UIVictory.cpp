@@ -1,5 +1,7 @@
 #include "game/ui/UIVictory.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/SceneObject.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"

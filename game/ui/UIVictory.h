@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "game/ui/UIMenu.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
 

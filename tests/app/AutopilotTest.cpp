@@ -12,9 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Random.h"
 #include "game/enemies/AI.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
@@ -42,8 +42,6 @@ class AutopilotTest : public testing::Test {
     return app::PlayLevel(session.GetRuntime(), session.App(), withPilot ? &pilot : nullptr,
                           60 * 300);
   }
-
-  engine::App::Scope appScope;
   testing_support::TempFolder data;
   engine::LogCapture quiet{true};
   app::LaunchOptions options;
@@ -167,6 +165,41 @@ TEST_F(AutopilotSight, ReactsNoSoonerThanItsReactionTime) {
   }
 }
 
+TEST_F(AutopilotSight, LetsBeAStandingEnemyTheBeamDoesNotSwellButNeverOneWalkingAtIt) {
+  ASSERT_NE(enemy, nullptr);
+  // The beam swells nothing, as on an enemy whose section has not begun, or on one that a
+  // floating body in front of it screens.
+  TargetDef& tuning = session.Core().def->targetDef;
+  tuning.speedScaleUp = 0.0f;
+  const float reach = tuning.maxTargetDistance;
+  const engine::Clock& clock = session.GetRuntime().GetClock();
+  const struct {
+    const char* what;
+    float reach;  // it walks at a rig within this, else stands
+    bool keepsFiring;
+  } cases[] = {{"standing", 1.0f, false}, {"walking at the rig", reach, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tuning.maxTargetDistance = c.reach;
+    Place(0.3f, 8.0f);
+    app::Autopilot pilot(session.GetRuntime(), session.Core(), app::kAutopilotSkills[2]);
+    ASSERT_GE(FirstPress(pilot, 1.0), 0.0);
+    const double until = clock.FrameNow() + 3.0;
+    while (clock.FrameNow() < until) {
+      pilot.Act();
+      session.GetRuntime().Frame();
+    }
+    EXPECT_EQ(session.Core().CurrentPlayer()->inputsHandler->IsDown(), c.keepsFiring);
+    if (!c.keepsFiring) {
+      // Once it sets off walking at the rig, it is a threat again.
+      tuning.maxTargetDistance = reach;
+      EXPECT_GE(FirstPress(pilot, 1.0), 0.0);
+    }
+    LookAway(pilot);
+  }
+  tuning.maxTargetDistance = reach;
+}
+
 TEST(AutopilotRun, TheSameSeedPrintsTheSameLines) {
   engine::LogCapture quiet(true);
   app::LaunchOptions options;
@@ -175,7 +208,6 @@ TEST(AutopilotRun, TheSameSeedPrintsTheSameLines) {
   options.levels = 2;
   options.seed = 77;
   options.assetsDir = PUFFBALL_SOURCE_ASSETS;
-  engine::App::Scope appScope;
   std::vector<std::string> runs;
   for (int i = 0; i < 2; ++i) {
     testing::internal::CaptureStdout();

@@ -13,7 +13,6 @@ namespace {
 // A worker plays attempt after attempt in one process: each must play as if it were the first.
 TEST(BalanceAttempt, PlaysTheSameWhateverWasPlayedBefore) {
   engine::LogCapture quiet(true);
-  engine::App::Scope scope;
   engine::AssetDatabase::SetSharedRoot(PUFFBALL_SOURCE_ASSETS);
   app::LaunchOptions options;
   options.assetsDir = PUFFBALL_SOURCE_ASSETS;

@@ -46,7 +46,6 @@ int Balance(std::vector<std::string> args, const fs::path& out, std::string* pri
   app::ParseResult parsed = app::ParseCommandLine(args);
   EXPECT_FALSE(parsed.exitCode) << parsed.message;
   parsed.options.balance.workerProgram = program;
-  engine::App::Scope scope;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   const int code = app::Launch(parsed.options);

@@ -15,7 +15,6 @@
 namespace {
 
 TEST(GameScene, StartsOnTheSavedLevelWithTheMusicPlayingAndTheSavedAudioSwitch) {
-  engine::App::Scope app;
   const testing_support::TempFolder data;
   engine::App::SetDataFolder(data.Path());
   testing_support::WriteText(

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/App.h"
 #include "engine/platform/DataFolderLock.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -96,7 +97,7 @@ TEST(Launcher, SetsAuthoringAndPlayingApart) {
       {app::LaunchOptions::Mode::Validate, true, false},
   };
   for (const Case& c : cases) {
-    engine::App::Scope scope;
+    engine::Services session;  // each launch is a session of its own
     app::LaunchOptions options;
     options.mode = c.mode;
     options.editor = c.editor;
@@ -136,7 +137,6 @@ app::LaunchOptions HeadlessOn(const testing_support::TempFolder& data) {
 // or, asked to, plays without writing a byte there. The lock is an flock, which two opens of
 // the lock file meet just as two processes do.
 TEST(Launcher, ASecondGameOnTheSameFolderStopsOrPlaysWithoutSaving) {
-  engine::App::Scope scope;
   const testing_support::TempFolder data;
   testing_support::WriteText(data.Path() / "progress.json", kLevel4);
   std::optional<engine::DataFolderLock> first = engine::DataFolderLock::TryTake(data.Path());
@@ -209,7 +209,7 @@ TEST(Launcher, TheLastLineSaysWhatBecameOfTheProgress) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    engine::App::Scope scope;
+    engine::Services session;  // each launch is a session of its own
     const testing_support::TempFolder data;
     c.make(data.Path());
     engine::LogCapture log(true);

@@ -59,7 +59,6 @@ TEST(LevelCommand, ReadsNoSavedDataUnlessGivenAFolder) {
   std::filesystem::create_directories(saved);
   testing_support::WriteText(saved / "progress.json", "{ damaged");
   const testing_support::ScopedEnv xdg("XDG_DATA_HOME", home.Path().c_str());
-  engine::App::Scope app;
   engine::App::SetDataFolder({});
   app::LaunchOptions options;
   options.mode = app::LaunchOptions::Mode::PrintLevel;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/GameSession.h"
-#include "app/LevelRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -55,8 +54,6 @@ class MenuPresserTest : public testing::Test {
     }
     session.GetRuntime().RunFrames(2);
   }
-
-  engine::App::Scope appScope;
   testing_support::TempFolder data;
   engine::LogCapture quiet{true};
   app::GameSession session;

@@ -9,8 +9,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
-#include "engine/input/SdlInputSource.h"
+#include "engine/device/SdlInputSource.h"
+#include "engine/input/InputSystem.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ SDL_Event Window(Uint8 what) {
 
 TEST(WindowEvents, PauseFocusAndQuitReachTheApp) {
   engine::Runtime runtime;
-  auto& input = runtime.System<engine::Input>().EmplaceSource<engine::SdlInputSource>();
+  auto& input = runtime.System<engine::InputSystem>().EmplaceSource<engine::SdlInputSource>();
   auto* calls = engine::SceneObject::Create("App")->Add<AppCalls>();
   app::WindowEvents events(runtime, input, nullptr, nullptr);
 
@@ -50,7 +50,7 @@ TEST(WindowEvents, PauseFocusAndQuitReachTheApp) {
 
   // The press went to the input, and losing focus canceled it.
   runtime.Frame();
-  const auto& touches = runtime.System<engine::Input>();
+  const auto& touches = runtime.System<engine::InputSystem>();
   ASSERT_EQ(touches.TouchCount(), 1);
   EXPECT_EQ(touches.GetTouch(0).phase, engine::TouchPhase::BEGAN);
   runtime.Frame();

@@ -17,7 +17,6 @@ namespace {
 // screens and is done once its levels have ended and the game is back at the menu, so that
 // `--autopilot --levels N` in a window exits after them.
 TEST(WindowedPilot, IsDoneAfterItsLevelsBackAtTheMenu) {
-  engine::App::Scope scope;
   const testing_support::TempFolder data;
   app::LaunchOptions options;
   options.assetsDir = PUFFBALL_SOURCE_ASSETS;
@@ -33,7 +32,7 @@ TEST(WindowedPilot, IsDoneAfterItsLevelsBackAtTheMenu) {
   app::Autopilot pilot(runtime, core);
   app::WindowedPilot hands(runtime, session.App(), pilot, 2);
   for (int frame = 0; frame < 12000 && !hands.Done(); ++frame) {
-    hands.BeforeFrame(frame);
+    hands.BeforeFrame();
     runtime.Frame();
   }
   EXPECT_TRUE(hands.Done());

@@ -52,7 +52,6 @@ struct ShotCase {
 TEST(WindowedPlay, WritesTheLastFrameOrASeriesOfScreenshots) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
-  engine::Screen::Scope screen;  // the window sets the screen's size
   const auto root = std::filesystem::temp_directory_path() / "puffball-shots";
   for (const ShotCase& c :
        {ShotCase{0, {"last.png"}}, ShotCase{2, {"frame_000002.png", "frame_000004.png"}}}) {

@@ -9,8 +9,8 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/math/Random.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Random.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
 #include "game/player/Player.h"
@@ -53,8 +53,6 @@ class AppWorld : public testing::Test {
           40);
     }
   }
-
-  engine::App::Scope appScope;
   testing_support::TempFolder data;
   engine::LogCapture quiet{true};
   engine::Runtime runtime;

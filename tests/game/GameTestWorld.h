@@ -8,7 +8,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 #include "game/flow/CoreController.h"
 #include "game/flow/CoreDef.h"
 #include "game/level/Section.h"
@@ -22,7 +22,7 @@ V& FieldOf(T& object, std::string_view name) {
   const engine::TypeInfo* type = engine::TypeRegistry::Instance().FindFor(object);
   const engine::FieldInfo* field = type ? type->FindField(name) : nullptr;
   if (!field) throw std::logic_error("no field " + std::string(name));
-  return *static_cast<V*>(field->Address(type->Cast(&object)));
+  return field->As<V>(type->Cast(&object));
 }
 
 /// The fixture game: its scene loaded headless, with frames of a dyadic length so that state

@@ -11,11 +11,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/App.h"
 #include "engine/platform/RecordingLinkOpener.h"
-#include "engine/ui/PointerInput.h"
+#include "engine/ui/PointerSystem.h"
 #include "engine/ui/Rect.h"
 #include "toolkit/abtests/ABFeaturesController.h"
 #include "toolkit/abtests/ToolkitABCohortProvider.h"
@@ -77,7 +77,6 @@ TEST_F(DemoScenesTest, SpawnersBuildNestedCopiesFromPreloadedPools) {
 }
 
 TEST_F(DemoScenesTest, ServicesAnswerFromTheirAuthoredSetUp) {
-  engine::App::Scope app;
   auto opener = std::make_shared<engine::RecordingLinkOpener>();
   engine::App::SetLinkOpener(opener);
   engine::App::SetPlatform(engine::Platform::Linux);
@@ -111,8 +110,8 @@ TEST_F(DemoScenesTest, ServicesAnswerFromTheirAuthoredSetUp) {
 
 // The placeholder ads of the demo answer through their buttons, tapped like a player would.
 TEST_F(DemoScenesTest, PlaceholderAdsAnswerThroughTheirButtons) {
-  auto& input = runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>();
-  runtime.System<engine::ui::PointerInput>();
+  auto& input = runtime.System<engine::InputSystem>().EmplaceSource<engine::ScriptedInputSource>();
+  runtime.System<engine::ui::PointerSystem>();
   Load("scenes/demo/Services.scene.json");
   auto* ads = Root("Services")->FindChild("Ads")->Get<Varn::LumoToolkit::Ads::AdsController>();
   SceneObject* rewarded = Root("UI")->FindChild("Rewarded ad");

@@ -17,7 +17,6 @@ using engine::Platform;
 // will not open, a feature override naming a cohort nobody is drawn into, ads without a
 // provider.
 TEST(ServicesContent, ValidationReportsItsFaults) {
-  engine::App::Scope app;
   engine::App::SetPlatform(Platform::Linux);
   const auto problems = engine::ValidateAssets(PUFFBALL_TEST_FIXTURES "/toolkit/services_bad");
   std::vector<std::string> lines;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 
 namespace Varn::LumoToolkit::ABTests {
 

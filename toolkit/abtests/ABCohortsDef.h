@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 
 namespace Varn::LumoToolkit::ABTests {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "toolkit/abtests/ABCohortDef.h"
 
 namespace Varn::LumoToolkit::ABTests {

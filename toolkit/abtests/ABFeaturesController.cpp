@@ -1,5 +1,7 @@
 #include "toolkit/abtests/ABFeaturesController.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"

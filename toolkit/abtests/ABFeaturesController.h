@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Object.h"
 #include "toolkit/abtests/ABFeaturesDef.h"
 #include "toolkit/abtests/IABCohortProvider.h"

@@ -1,5 +1,7 @@
 #include "toolkit/abtests/ABFeaturesDef.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 ENGINE_FIELDS(Varn::LumoToolkit::ABTests::ABCohortDef, void) {
   using Varn::LumoToolkit::ABTests::ABCohortDef;
   t.Field("cohort", &ABCohortDef::cohort);

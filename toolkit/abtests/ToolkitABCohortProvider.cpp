@@ -1,11 +1,13 @@
 #include "toolkit/abtests/ToolkitABCohortProvider.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 
 namespace Varn::LumoToolkit::ABTests {
 

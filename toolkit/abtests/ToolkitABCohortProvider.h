@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Object.h"
 #include "engine/math/Pcg32.h"
 #include "toolkit/abtests/ABCohortsDef.h"

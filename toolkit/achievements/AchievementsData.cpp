@@ -1,5 +1,7 @@
 #include "toolkit/achievements/AchievementsData.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 ENGINE_FIELDS(Varn::LumoToolkit::Achievements::AchievementState, void) {
   using Varn::LumoToolkit::Achievements::AchievementState;
   t.Field("id", &AchievementState::id);

@@ -1,5 +1,7 @@
 #include "toolkit/ads/AdsController.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <utility>
 
 #include "engine/core/Log.h"

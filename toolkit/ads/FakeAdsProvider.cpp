@@ -1,5 +1,7 @@
 #include "toolkit/ads/FakeAdsProvider.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <utility>
 
 namespace Varn::LumoToolkit::Ads {

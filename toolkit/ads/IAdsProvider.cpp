@@ -1,3 +1,5 @@
 #include "toolkit/ads/IAdsProvider.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 ENGINE_FIELDS(Varn::LumoToolkit::Ads::IAdsProvider, engine::Component) {}

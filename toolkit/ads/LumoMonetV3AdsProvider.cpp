@@ -1,5 +1,7 @@
 #include "toolkit/ads/LumoMonetV3AdsProvider.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 namespace Varn::LumoToolkit::Ads {
 
 void LumoMonetV3AdsProvider::ShowInterstitialAd(AdCallback callback) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "toolkit/ads/IAdsProvider.h"
 
 namespace Varn::LumoToolkit::Ads {

@@ -1,5 +1,7 @@
 #include "toolkit/ads/UIFakeVideoAd.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <cmath>
 #include <string>
 #include <utility>

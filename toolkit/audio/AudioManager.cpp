@@ -1,5 +1,7 @@
 #include "toolkit/audio/AudioManager.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/audio/Listener.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundSource.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/audio/Listener.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundSource.h"

@@ -1,5 +1,7 @@
 #include "toolkit/audio/SFX.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/assets/Clone.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundSource.h"

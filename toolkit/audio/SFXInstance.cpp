@@ -1,5 +1,7 @@
 #include "toolkit/audio/SFXInstance.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <cmath>
 
 #include "engine/audio/SoundSource.h"

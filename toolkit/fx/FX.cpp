@@ -1,5 +1,7 @@
 #include "toolkit/fx/FX.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/Particles.h"
 #include "engine/core/Log.h"

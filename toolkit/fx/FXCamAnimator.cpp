@@ -1,5 +1,7 @@
 #include "toolkit/fx/FXCamAnimator.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/anim/Animator.h"
 
 namespace Varn::LumoToolkit {

@@ -1,5 +1,7 @@
 #include "toolkit/fx/FacingCamera.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"

@@ -12,9 +12,9 @@
 #include "engine/assets/ContentChecks.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Fonts.h"
-#include "engine/ui/Utf8.h"
 #include "toolkit/localization/CompositeFormat.h"
 #include "toolkit/localization/LocalesList.h"
 #include "toolkit/localization/LocalizationManager.h"
@@ -68,7 +68,7 @@ void CheckLocaleGlyphs(const LocaleDef& locale, engine::CheckReport& report) {
     std::string missing;
     for (std::size_t i = 0; i < text.size();) {
       const std::size_t start = i;
-      const char32_t codepoint = engine::ui::DecodeUtf8(text, i);
+      const char32_t codepoint = engine::DecodeUtf8(text, i);
       if (codepoint == U'\n' || codepoint == U'\t') continue;
       // Screens write in both faces.
       if (fonts.Regular().HasGlyph(codepoint) && fonts.BoldFace().HasGlyph(codepoint)) continue;

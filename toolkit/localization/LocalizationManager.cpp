@@ -1,6 +1,6 @@
 #include "toolkit/localization/LocalizationManager.h"
 
-#include <imgui.h>
+#include "engine/assets/TypeRegistry.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
@@ -69,32 +69,20 @@ std::string LocalizationManager::LocalizeFormatArgs(std::string_view key,
   return format;
 }
 
-void LocalizationManager::DrawDebug() {
+void LocalizationManager::DrawDebug(engine::DebugWidgets& gui) {
   const LocalesList* list = localesList.TryGet();
-  ImGui::BeginGroup();
-  ImGui::TextUnformatted("Lang :");
+  gui.BeginBox();
+  gui.Label("Lang :");
   if (list) {
     for (std::size_t i = 0; i < list->locales.size(); ++i) {
       const LocaleDef* locale = list->locales[i].TryGet();
       if (!locale) continue;
-      const bool current = currentLocale == locale;
-      ImGui::SameLine();
-      ImGui::PushID(static_cast<int>(i));
-      if (current) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.3f, 1.f, 0.3f, 1.f));
-      const bool pressed = ImGui::Button(locale->languageCode.c_str());
-      if (current) ImGui::PopStyleColor();
-      ImGui::PopID();
-      if (pressed) SetLanguage(locale->language);
+      gui.SameLine();
+      if (gui.Button(locale->languageCode, currentLocale == locale, static_cast<int>(i)))
+        SetLanguage(locale->language);
     }
   }
-  ImGui::EndGroup();
-  // The strip sits in a box, like the rest of the debug widgets.
-  const ImVec2 padding = ImGui::GetStyle().FramePadding;
-  const ImVec2 min = ImGui::GetItemRectMin();
-  const ImVec2 max = ImGui::GetItemRectMax();
-  ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x - padding.x, min.y - padding.y),
-                                      ImVec2(max.x + padding.x, max.y + padding.y),
-                                      ImGui::GetColorU32(ImGuiCol_Border));
+  gui.EndBox();
 }
 
 }  // namespace Varn::LumoToolkit::Localization

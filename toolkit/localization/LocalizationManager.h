@@ -6,9 +6,10 @@
 #include <fmt/format.h>
 
 #include "engine/assets/BoundEvent.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Object.h"
 #include "engine/platform/DeviceLanguage.h"
+#include "engine/ui/DebugWidgets.h"
 #include "toolkit/localization/LocaleDef.h"
 #include "toolkit/localization/LocalesList.h"
 #include "toolkit/utils/UniqueInstance.h"
@@ -49,9 +50,9 @@ class LocalizationManager : public UniqueInstance<LocalizationManager> {
   }
   std::string LocalizeFormatArgs(std::string_view key, fmt::format_args args) const;
 
-  /// Draws the language strip (a label and one button per locale) with the debug GUI; call
-  /// it from the GUI's drawing step, inside a window.
-  void DrawDebug();
+  /// Draws the language strip (a label and one button per locale) with the debug GUI's
+  /// widgets; call it from the GUI's drawing step, inside a window.
+  void DrawDebug(engine::DebugWidgets& gui);
 
  protected:
   void AwakeInstance() override;

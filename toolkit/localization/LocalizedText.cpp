@@ -1,5 +1,7 @@
 #include "toolkit/localization/LocalizedText.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/localization/LocalizationUtils.h"
 

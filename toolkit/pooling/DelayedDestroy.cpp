@@ -1,5 +1,7 @@
 #include "toolkit/pooling/DelayedDestroy.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Clock.h"
 #include "toolkit/pooling/PoolsManager.h"
 

@@ -1,3 +1,5 @@
 #include "toolkit/pooling/DisableOnStart.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 ENGINE_FIELDS(Varn::LumoToolkit::DisableOnStart, engine::Component) {}

@@ -1,5 +1,7 @@
 #include "toolkit/pooling/PooledObject.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <utility>
 
 #include "engine/core/Log.h"

@@ -1,5 +1,7 @@
 #include "toolkit/pooling/PoolsManager.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <string>
 
 #include "engine/core/Log.h"

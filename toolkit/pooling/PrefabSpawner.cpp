@@ -1,5 +1,7 @@
 #include "toolkit/pooling/PrefabSpawner.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <vector>
 
 namespace Varn::LumoToolkit::detail {

@@ -1,5 +1,7 @@
 #include "toolkit/ui/TextWrapper.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <type_traits>
 
 #include "engine/core/SceneObject.h"

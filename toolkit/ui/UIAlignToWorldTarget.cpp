@@ -1,5 +1,7 @@
 #include "toolkit/ui/UIAlignToWorldTarget.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Rect.h"

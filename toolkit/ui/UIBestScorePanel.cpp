@@ -1,5 +1,7 @@
 #include "toolkit/ui/UIBestScorePanel.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Transform.h"
 
 namespace Varn::LumoToolkit {

@@ -1,5 +1,7 @@
 #include "toolkit/ui/UIDebugToggle.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/App.h"

@@ -1,5 +1,7 @@
 #include "toolkit/ui/UIHoldButton.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Clock.h"
 
 namespace Varn::LumoToolkit::UI {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/assets/BoundEvent.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/ui/PointerEvent.h"
 

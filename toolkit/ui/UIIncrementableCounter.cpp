@@ -1,5 +1,7 @@
 #include "toolkit/ui/UIIncrementableCounter.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 #include <iterator>
 

@@ -1,5 +1,7 @@
 #include "toolkit/ui/UIIncrementableGauge.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/Clock.h"

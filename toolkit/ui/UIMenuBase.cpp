@@ -1,5 +1,7 @@
 #include "toolkit/ui/UIMenuBase.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/SceneObject.h"
 #include "toolkit/ui/UIMenusController.h"
 

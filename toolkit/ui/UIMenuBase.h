@@ -6,9 +6,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/BoundEvent.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 
 namespace Varn::LumoToolkit::UI {
 

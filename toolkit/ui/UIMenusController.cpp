@@ -1,10 +1,12 @@
 #include "toolkit/ui/UIMenusController.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 
 namespace Varn::LumoToolkit::UI {
 
@@ -55,7 +57,7 @@ void UIMenusController::PopPopup(UIMenuBase* popup) {
 
 void UIMenusController::OnFrame() {
   // The device's back button arrives as the escape key.
-  if (!GetRuntime().System<engine::Input>().KeyUp(engine::Key::ESCAPE)) return;
+  if (!GetRuntime().System<engine::InputSystem>().KeyUp(engine::Key::ESCAPE)) return;
   // Hiding edits the stack: walk a copy, newest first.
   backWalk_.assign(popupStack.begin(), popupStack.end());
   for (auto it = backWalk_.rbegin(); it != backWalk_.rend(); ++it)

@@ -1,5 +1,7 @@
 #include "toolkit/ui/UINonDrawingGraphic.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/ui/Mesh.h"
 
 namespace Varn::LumoToolkit {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
+#include "engine/math/Math.h"
 #include "engine/ui/Visual.h"
 
 namespace Varn::LumoToolkit {

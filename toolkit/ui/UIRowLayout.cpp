@@ -1,5 +1,7 @@
 #include "toolkit/ui/UIRowLayout.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Rect.h"
 

@@ -1,5 +1,7 @@
 #include "toolkit/ui/UIToggleOffGraphic.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Visual.h"

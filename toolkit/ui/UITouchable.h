@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/assets/TypeRegistry.h"
-#include "engine/ui/PointerInput.h"
+#include "engine/assets/EngineType.h"
+#include "engine/math/Math.h"
+#include "engine/ui/PointerSystem.h"
 #include "engine/ui/Visual.h"
 
 namespace Varn::LumoToolkit::UI {

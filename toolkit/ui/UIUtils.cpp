@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/PointerInput.h"
+#include "engine/ui/PointerSystem.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Visual.h"
 #include "toolkit/ui/UIInputBlocker.h"
@@ -40,8 +40,8 @@ void UIUtils::AlignToWorldObject(const engine::Transform& worldObject,
 bool UIUtils::IsInputBlocked(engine::Vec2 inputPos) {
   engine::Runtime* runtime = engine::Runtime::Current();
   // No canvas made the UI's event system: there is nothing to land on.
-  engine::ui::PointerInput* pointer =
-      runtime ? runtime->FindSystem<engine::ui::PointerInput>() : nullptr;
+  engine::ui::PointerSystem* pointer =
+      runtime ? runtime->FindSystem<engine::ui::PointerSystem>() : nullptr;
   if (!pointer) return false;
   for (engine::ui::Visual* hit : pointer->HitAll(inputPos)) {
     const engine::SceneObject& object = hit->Owner();

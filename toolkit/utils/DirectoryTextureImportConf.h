@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/assets/Asset.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 
 /// Texture import settings of an assets folder, for the authoring tools; empty, and nothing
 /// reads it at run time. Registered so that content naming it loads.

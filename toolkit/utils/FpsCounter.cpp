@@ -1,5 +1,7 @@
 #include "toolkit/utils/FpsCounter.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <charconv>
 #include <cmath>
 

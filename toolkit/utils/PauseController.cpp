@@ -1,5 +1,7 @@
 #include "toolkit/utils/PauseController.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Clock.h"
 #include "engine/platform/App.h"
 

@@ -1,5 +1,7 @@
 #include "toolkit/utils/PlaceBetween.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 namespace Varn::LumoToolkit {
 
 void PlaceBetween::Place() {

@@ -1,5 +1,7 @@
 #include "toolkit/utils/RatingConf.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <string>
 
 #include <fmt/format.h>

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "toolkit/utils/RatingPlatformConf.h"
 
 namespace Varn::LumoToolkit {

@@ -1,5 +1,7 @@
 #include "toolkit/utils/RatingManager.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 

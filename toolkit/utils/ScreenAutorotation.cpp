@@ -1,5 +1,7 @@
 #include "toolkit/utils/ScreenAutorotation.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <string>
 #include <variant>
 

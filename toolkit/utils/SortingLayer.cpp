@@ -1,5 +1,7 @@
 #include "toolkit/utils/SortingLayer.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <fmt/format.h>
 
 #include "engine/anim/SkinnedMesh.h"

@@ -1,5 +1,7 @@
 #include "toolkit/utils/VersionData.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <cstdint>
 
 #include <fmt/format.h>

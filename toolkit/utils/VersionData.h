@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/assets/Asset.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 
 namespace Varn::LumoToolkit {
 

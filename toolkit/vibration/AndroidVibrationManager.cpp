@@ -1,5 +1,7 @@
 #include "toolkit/vibration/AndroidVibrationManager.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <stdexcept>
 
 using engine::NativeBridge;
@@ -11,6 +13,10 @@ namespace {
 // The first SDK level with VibrationEffect and amplitude control.
 constexpr int kEffectsSdk = 26;
 
+AndroidVibrationManager::State& Cached() {
+  return engine::Services::Of<AndroidVibrationManager::State>();
+}
+
 template <class T>
 T As(const NativeValue& value, const char* what) {
   if (const T* v = std::get_if<T>(&value)) return *v;
@@ -20,37 +26,41 @@ T As(const NativeValue& value, const char* what) {
 }  // namespace
 
 void AndroidVibrationManager::SetUp() {
-  if (setUp) return;
-  lumoPlayer = NativeBridge::FindClass(NativeBridge::kPlayerClass);
-  currentActivity =
-      As<NativeHandle>(NativeBridge::GetStatic(lumoPlayer, "currentActivity"), "currentActivity");
-  vibrator = As<NativeHandle>(
-      NativeBridge::Call(currentActivity, "getSystemService", {std::string("vibrator")}),
+  State& s = Cached();
+  if (s.setUp) return;
+  s.lumoPlayer = NativeBridge::FindClass(NativeBridge::kPlayerClass);
+  s.currentActivity =
+      As<NativeHandle>(NativeBridge::GetStatic(s.lumoPlayer, "currentActivity"), "currentActivity");
+  s.vibrator = As<NativeHandle>(
+      NativeBridge::Call(s.currentActivity, "getSystemService", {std::string("vibrator")}),
       "getSystemService");
-  setUp = true;
+  s.setUp = true;
 }
 
 int AndroidVibrationManager::getSDKInt() {
-  if (_sdkInt) return *_sdkInt;
+  State& s = Cached();
+  if (s.sdkInt) return *s.sdkInt;
   const NativeHandle version = NativeBridge::FindClass("android.os.Build$VERSION");
   const int sdk = As<std::int32_t>(NativeBridge::GetStatic(version, "SDK_INT"), "SDK_INT");
-  _sdkInt = sdk;
+  s.sdkInt = sdk;
   NativeBridge::Release(version);
   return sdk;
 }
 
 NativeHandle AndroidVibrationManager::GetVibrationEffectClass() {
-  if (!vibrationEffectClass)
-    vibrationEffectClass = NativeBridge::FindClass("android.os.VibrationEffect");
-  return vibrationEffectClass;
+  State& s = Cached();
+  if (!s.vibrationEffectClass)
+    s.vibrationEffectClass = NativeBridge::FindClass("android.os.VibrationEffect");
+  return s.vibrationEffectClass;
 }
 
 int AndroidVibrationManager::GetDefaultAmplitude() {
-  if (!defaultAmplitude)
-    defaultAmplitude =
+  State& s = Cached();
+  if (!s.defaultAmplitude)
+    s.defaultAmplitude =
         As<std::int32_t>(NativeBridge::GetStatic(GetVibrationEffectClass(), "DEFAULT_AMPLITUDE"),
                          "DEFAULT_AMPLITUDE");
-  return *defaultAmplitude;
+  return *s.defaultAmplitude;
 }
 
 void AndroidVibrationManager::CreateVibrationEffect(std::string_view function,
@@ -59,7 +69,7 @@ void AndroidVibrationManager::CreateVibrationEffect(std::string_view function,
       NativeBridge::CallStatic(GetVibrationEffectClass(), function, args), "VibrationEffect");
   // The effect is used once; releasing it keeps the bridge's table from growing per pulse.
   try {
-    NativeBridge::Call(vibrator, "vibrate", {effect});
+    NativeBridge::Call(Cached().vibrator, "vibrate", {effect});
   } catch (...) {
     NativeBridge::Release(effect);
     throw;
@@ -68,11 +78,11 @@ void AndroidVibrationManager::CreateVibrationEffect(std::string_view function,
 }
 
 void AndroidVibrationManager::OldVibrate(std::int64_t milliseconds) {
-  NativeBridge::Call(vibrator, "vibrate", {milliseconds});
+  NativeBridge::Call(Cached().vibrator, "vibrate", {milliseconds});
 }
 
 void AndroidVibrationManager::OldVibrate(const std::vector<std::int64_t>& pattern, int repeat) {
-  NativeBridge::Call(vibrator, "vibrate", {pattern, repeat});
+  NativeBridge::Call(Cached().vibrator, "vibrate", {pattern, repeat});
 }
 
 void AndroidVibrationManager::CreateOneShot(std::int64_t milliseconds, int amplitude) {
@@ -111,56 +121,25 @@ void AndroidVibrationManager::CreateWaveform(const std::vector<std::int64_t>& ti
 
 bool AndroidVibrationManager::HasVibrator() {
   SetUp();
-  if (!_hasVibrator)
-    _hasVibrator = As<bool>(NativeBridge::Call(vibrator, "hasVibrator", {}), "hasVibrator");
-  return *_hasVibrator;
+  State& s = Cached();
+  if (!s.hasVibrator)
+    s.hasVibrator = As<bool>(NativeBridge::Call(s.vibrator, "hasVibrator", {}), "hasVibrator");
+  return *s.hasVibrator;
 }
 
 bool AndroidVibrationManager::HasAmplituideControl() {
   SetUp();
-  if (!_hasAmplitudeControl)
-    _hasAmplitudeControl =
+  State& s = Cached();
+  if (!s.hasAmplitudeControl)
+    s.hasAmplitudeControl =
         getSDKInt() >= kEffectsSdk &&
-        As<bool>(NativeBridge::Call(vibrator, "hasAmplitudeControl", {}), "hasAmplitudeControl");
-  return *_hasAmplitudeControl;
+        As<bool>(NativeBridge::Call(s.vibrator, "hasAmplitudeControl", {}), "hasAmplitudeControl");
+  return *s.hasAmplitudeControl;
 }
 
 void AndroidVibrationManager::Cancel() {
   SetUp();
-  NativeBridge::Call(vibrator, "cancel", {});
-}
-
-struct AndroidVibrationManager::Scope::Saved {
-  NativeHandle player, activity, vibrator, effectClass;
-  bool setUp;
-  std::optional<int> defaultAmplitude;
-  std::optional<bool> hasVibrator, hasAmplitudeControl;
-  std::optional<int> sdkInt;
-};
-
-AndroidVibrationManager::Scope::Scope()
-    : saved_(std::make_unique<Saved>(Saved{
-          lumoPlayer, currentActivity, AndroidVibrationManager::vibrator, vibrationEffectClass,
-          setUp, defaultAmplitude, _hasVibrator, _hasAmplitudeControl, _sdkInt})) {
-  lumoPlayer = currentActivity = AndroidVibrationManager::vibrator = vibrationEffectClass = {};
-  setUp = false;
-  defaultAmplitude.reset();
-  _hasVibrator.reset();
-  _hasAmplitudeControl.reset();
-  _sdkInt.reset();
-}
-
-AndroidVibrationManager::Scope::~Scope() {
-  const Saved& s = *saved_;
-  lumoPlayer = s.player;
-  currentActivity = s.activity;
-  AndroidVibrationManager::vibrator = s.vibrator;
-  vibrationEffectClass = s.effectClass;
-  setUp = s.setUp;
-  defaultAmplitude = s.defaultAmplitude;
-  _hasVibrator = s.hasVibrator;
-  _hasAmplitudeControl = s.hasAmplitudeControl;
-  _sdkInt = s.sdkInt;
+  NativeBridge::Call(Cached().vibrator, "cancel", {});
 }
 
 ENGINE_FIELDS(AndroidVibrationManager, engine::Component) {}

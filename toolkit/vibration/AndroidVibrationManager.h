@@ -2,29 +2,48 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
+#include "engine/core/ServiceValue.h"
 #include "engine/platform/NativeBridge.h"
 
 /// A thin static wrapper over the Android vibrator service, reached through the native bridge.
 /// The first use of any operation resolves the activity and its "vibrator" service; the SDK
-/// level, the default amplitude and the capabilities are asked once and kept. Bridge failures
-/// reach the caller.
+/// level, the default amplitude and the capabilities are asked once and kept, for the session
+/// (in the current engine::Services object, like the bridge's handles). Bridge failures reach
+/// the caller.
 class AndroidVibrationManager : public engine::Component {
  public:
+  /// The resolved bridge objects and the cached answers of one session.
+  struct State {
+    engine::NativeHandle lumoPlayer;
+    engine::NativeHandle currentActivity;
+    engine::NativeHandle vibrator;
+    engine::NativeHandle vibrationEffectClass;
+    bool setUp = false;
+    std::optional<int> defaultAmplitude;
+    std::optional<bool> hasVibrator;
+    std::optional<bool> hasAmplitudeControl;
+    std::optional<int> sdkInt;
+  };
+
+ private:
+  template <class V, V State::*member>
+  using Field = engine::ServiceValue<State, V, member>;
+
+ public:
   /// The engine's Android player class.
-  static inline engine::NativeHandle lumoPlayer;
+  static inline Field<engine::NativeHandle, &State::lumoPlayer> lumoPlayer;
   /// The running activity.
-  static inline engine::NativeHandle currentActivity;
+  static inline Field<engine::NativeHandle, &State::currentActivity> currentActivity;
   /// The activity's "vibrator" service.
-  static inline engine::NativeHandle vibrator;
+  static inline Field<engine::NativeHandle, &State::vibrator> vibrator;
   /// "android.os.VibrationEffect", made on first use.
-  static inline engine::NativeHandle vibrationEffectClass;
+  static inline Field<engine::NativeHandle, &State::vibrationEffectClass> vibrationEffectClass;
 
   /// One pulse of `milliseconds` at the device's default amplitude.
   static void CreateOneShot(std::int64_t milliseconds);
@@ -44,20 +63,6 @@ class AndroidVibrationManager : public engine::Component {
   /// Always true.
   static bool IsSupport() { return true; }
 
-  /// Forgets the resolved bridge objects and the cached answers while it lives, and puts them
-  /// back when it goes (RAII, for tests that change the simulated device).
-  class Scope {
-   public:
-    Scope();
-    ~Scope();
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
-
-   private:
-    struct Saved;
-    std::unique_ptr<Saved> saved_;
-  };
-
  private:
   static void SetUp();
   static int getSDKInt();
@@ -67,10 +72,4 @@ class AndroidVibrationManager : public engine::Component {
                                     std::initializer_list<engine::NativeValue> args);
   static void OldVibrate(std::int64_t milliseconds);
   static void OldVibrate(const std::vector<std::int64_t>& pattern, int repeat);
-
-  static inline bool setUp = false;
-  static inline std::optional<int> defaultAmplitude;
-  static inline std::optional<bool> _hasVibrator;
-  static inline std::optional<bool> _hasAmplitudeControl;
-  static inline std::optional<int> _sdkInt;
 };

@@ -1,5 +1,7 @@
 #include "toolkit/vibration/VibrationManager.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <iterator>
 
 #include <fmt/format.h>
@@ -33,87 +35,41 @@ const char* VibrationManager::Name(VibrationType type) {
 }
 
 void VibrationManager::Vibrate(VibrationType type) {
-  if (!Enabled) {
-    if (LogEnabled) engine::Log::Info("Vibration disabled");
+  State& s = engine::Services::Of<State>();
+  if (!s.enabled) {
+    if (s.logEnabled) engine::Log::Info("Vibration disabled");
     return;
   }
   const float now = FrameTime();
-  const float elapsed = now - lastVibrationFrameTime;
-  if (elapsed < MinDelay && lastVibrationType >= type) {
-    if (LogEnabled) {
+  const float elapsed = now - s.lastVibrationFrameTime;
+  if (elapsed < s.minDelay && s.lastVibrationType >= type) {
+    if (s.logEnabled) {
       // A beam hitting every step asks many times a second: the line is built on the stack.
       fmt::basic_memory_buffer<char, 160> line;
       fmt::format_to(std::back_inserter(line),
                      "Vibration ignored (lower or equal type {0} / {1} and delay not done {2}) ",
-                     Name(type), Name(lastVibrationType), elapsed);
+                     Name(type), Name(s.lastVibrationType), elapsed);
       engine::Log::Info(std::string_view(line.data(), line.size()));
     }
     return;
   }
-  lastVibrationFrameTime = now;
-  lastVibrationType = type;
-  std::int64_t duration = AndroidSmallLen;
-  int amplitude = AndroidSmallAmplitude;
+  s.lastVibrationFrameTime = now;
+  s.lastVibrationType = type;
+  std::int64_t duration = s.androidSmallLen;
+  int amplitude = s.androidSmallAmplitude;
   if (type == VibrationType::BIG) {
-    duration = AndroidBigLen;
-    amplitude = AndroidBigAmplitude;
+    duration = s.androidBigLen;
+    amplitude = s.androidBigAmplitude;
   } else if (type == VibrationType::MEDIUM) {
-    duration = AndroidMediumLen;
-    amplitude = AndroidMediumAmplitude;
+    duration = s.androidMediumLen;
+    amplitude = s.androidMediumAmplitude;
   }
   AndroidVibrationManager::CreateOneShot(duration, amplitude);
-  if (LogEnabled) {
+  if (s.logEnabled) {
     fmt::basic_memory_buffer<char, 32> line;
     fmt::format_to(std::back_inserter(line), "Vibrate {}", Name(type));
     engine::Log::Info(std::string_view(line.data(), line.size()));
   }
-}
-
-struct VibrationManager::Scope::Saved {
-  bool enabled;
-  float minDelay;
-  std::int64_t smallLen;
-  int smallAmplitude;
-  std::int64_t mediumLen;
-  int mediumAmplitude;
-  std::int64_t bigLen;
-  int bigAmplitude;
-  bool logEnabled;
-  float lastTime;
-  VibrationType lastType;
-};
-
-VibrationManager::Scope::Scope()
-    : saved_(std::make_unique<Saved>(
-          Saved{Enabled, MinDelay, AndroidSmallLen, AndroidSmallAmplitude, AndroidMediumLen,
-                AndroidMediumAmplitude, AndroidBigLen, AndroidBigAmplitude, LogEnabled,
-                lastVibrationFrameTime, lastVibrationType})) {
-  Enabled = true;
-  MinDelay = 0.1f;
-  AndroidSmallLen = 25;
-  AndroidSmallAmplitude = 64;
-  AndroidMediumLen = 100;
-  AndroidMediumAmplitude = 128;
-  AndroidBigLen = 300;
-  AndroidBigAmplitude = -1;
-  LogEnabled = true;
-  lastVibrationFrameTime = -1.0f;
-  lastVibrationType = VibrationType::SMALL;
-}
-
-VibrationManager::Scope::~Scope() {
-  const Saved& s = *saved_;
-  Enabled = s.enabled;
-  MinDelay = s.minDelay;
-  AndroidSmallLen = s.smallLen;
-  AndroidSmallAmplitude = s.smallAmplitude;
-  AndroidMediumLen = s.mediumLen;
-  AndroidMediumAmplitude = s.mediumAmplitude;
-  AndroidBigLen = s.bigLen;
-  AndroidBigAmplitude = s.bigAmplitude;
-  LogEnabled = s.logEnabled;
-  lastVibrationFrameTime = s.lastTime;
-  lastVibrationType = s.lastType;
 }
 
 }  // namespace Varn::LumoToolkit::Vibration

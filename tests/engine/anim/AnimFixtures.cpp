@@ -1,5 +1,7 @@
 #include "tests/engine/anim/AnimFixtures.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 

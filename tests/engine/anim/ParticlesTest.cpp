@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimationSystem.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Random.h"
 #include "tests/engine/math/Approx.h"
 
 namespace {
@@ -183,6 +185,35 @@ TEST(Particles, TheSameSeedGivesTheSameParticles) {
   }
   EXPECT_TRUE(differs) << "another seed, other draws";
   EXPECT_EQ(scene.runtime.System<engine::AnimationSystem>().ParticlesCount(), 3);
+}
+
+TEST(Particles, AnUnseededSystemDrawsItsSeedForLooksAndLeavesTheSharedSequenceAlone) {
+  // Adding an effect to a rig must not change where the next ragdoll drifts.
+  const engine::Pcg32 saved = engine::Random::Generator();
+  const engine::Pcg32 savedLooks = engine::Random::Looks();
+  auto sparks = [](std::uint64_t runSeed) {
+    ParticleScene scene;
+    engine::Random::Seed(runSeed);
+    Particles* p = scene.Make([](Particles& s) {
+      s.seed = 0;
+      s.bursts = {{0.0f, 20}};
+      s.shape = engine::EmitShape::SPHERE;
+      s.startSpeed = {0.5f, 3.0f};
+    });
+    scene.runtime.RunFrames(1);
+    const float shared = engine::Random::Value();
+    std::vector<Vec3> at;
+    for (int i = 0; i < p->ParticleCount(); ++i) at.push_back(p->Live()[i].position);
+    return std::pair(shared, at);
+  };
+  engine::Random::Seed(5);
+  const float untouched = engine::Random::Value();
+  const auto [shared, at] = sparks(5);
+  EXPECT_EQ(shared, untouched) << "the system took its seed from the shared sequence";
+  EXPECT_EQ(sparks(5).second, at) << "the run's seed decides the particles too";
+  ASSERT_EQ(at.size(), 20u);
+  engine::Random::Generator() = saved;
+  engine::Random::Looks() = savedLooks;
 }
 
 TEST(Particles, AFixtureSceneAuthorsAWorldSpaceFountain) {

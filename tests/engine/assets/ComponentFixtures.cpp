@@ -1,5 +1,7 @@
 #include "tests/engine/assets/ComponentFixtures.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 

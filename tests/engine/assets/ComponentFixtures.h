@@ -5,8 +5,10 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/BoundEvent.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
 // Components and assets for the field-table, loader and clone tests.

@@ -49,13 +49,34 @@ TEST(FieldTable, FactoryMakesComponentsThatRunOnlyTheCallsTheyOverride) {
   auto* probe = dynamic_cast<Probe*>(object->Attach(std::move(component), info->ComponentCalls()));
   ASSERT_NE(probe, nullptr);
   EXPECT_EQ(Journal(), (std::vector<std::string>{"p.OnCreate buddy=- object=-", "p.OnEnabled"}));
-  EXPECT_EQ(runtime.RegisteredCount(1), 1);  // OnFrame
-  EXPECT_EQ(runtime.RegisteredCount(0), 0);  // no OnStep
+  EXPECT_EQ(runtime.RegisteredCount(engine::Runtime::CallList::FRAME), 1);
+  EXPECT_EQ(runtime.RegisteredCount(engine::Runtime::CallList::STEP), 0);
 
   // Fields reach the private member through the table.
   probe->SetLowest(4);
-  EXPECT_EQ(*static_cast<int*>(info->FindField("LowestPointY")->Address(info->Cast(probe))), 4);
+  EXPECT_EQ(info->FindField("LowestPointY")->As<int>(info->Cast(probe)), 4);
   EXPECT_EQ(engine::TypeRegistry::Instance().Find("Component")->CreateComponent(), nullptr);
+}
+
+// Typed access checks the member's type, for a type's own field and an inherited one alike.
+TEST(FieldTable, TypedAccessRefusesAnotherTypeNamingTheFieldAndBoth) {
+  engine::Runtime runtime;
+  auto* probe = engine::SceneObject::Create("p")->Add<BigProbe>();
+  probe->SetLowest(4);
+  const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find<BigProbe>();
+  const engine::FieldInfo* field = info->FindField("LowestPointY");
+  void* object = info->Cast(probe);
+  EXPECT_EQ(field->As<int>(object), 4);
+  field->As<int>(object) = 9;
+  EXPECT_EQ(field->As<int>(static_cast<const void*>(object)), 9);
+  try {
+    (void)field->As<float>(object);
+    ADD_FAILURE() << "a float read of an int field went through";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "field 'LowestPointY' holds int, not float");
+  }
+  EXPECT_THROW((void)info->FindField("buddy")->As<engine::Ref<engine::Component>>(object),
+               std::logic_error);
 }
 
 TEST(BoundEvent, BindingsRunAfterListenersWithTheirArguments) {

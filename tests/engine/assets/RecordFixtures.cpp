@@ -1,5 +1,7 @@
 #include "tests/engine/assets/RecordFixtures.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 using engine::FieldFlags;
 
 ENGINE_FIELDS(fixture::Inner, void) {

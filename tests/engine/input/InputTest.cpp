@@ -1,4 +1,4 @@
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using engine::Input;
+using engine::InputSystem;
 using engine::Key;
 using engine::ScriptedInputSource;
 using engine::TouchPhase;
@@ -17,7 +17,7 @@ using engine::Vec2;
 class InputTest : public ::testing::Test {
  protected:
   engine::Runtime runtime;
-  Input& input = runtime.System<Input>();
+  InputSystem& input = runtime.System<InputSystem>();
   ScriptedInputSource& script = input.EmplaceSource<ScriptedInputSource>();
 
   // The touch of `finger` this frame, if any.

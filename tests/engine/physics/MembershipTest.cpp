@@ -14,7 +14,7 @@ using engine::RigidBody;
 using engine::Vec3;
 using physics_test::PhysicsScene;
 
-int CountAt(engine::PhysicsWorld& world, Vec3 where) {
+int CountAt(engine::PhysicsSystem& world, Vec3 where) {
   std::array<Collider*, 8> found{};
   return world.OverlapCapsule(where, where, 0.05f, found);
 }
@@ -53,7 +53,7 @@ TEST(Membership, DormantScenesNeverTouchAWorld) {
   root->Add<RigidBody>();
   root->Add<engine::SphereCollider>()->SetRadius(2.0f);
   root->Add<engine::BoxCollider>()->SetSize(Vec3(2));
-  EXPECT_EQ(runtime.FindSystem<engine::PhysicsWorld>(), nullptr);
+  EXPECT_EQ(runtime.FindSystem<engine::PhysicsSystem>(), nullptr);
   runtime.RunFrames(3);
   EXPECT_EQ(root->Get<engine::SphereCollider>()->World(), nullptr);
   EXPECT_EQ(root->Get<RigidBody>()->World(), nullptr);
@@ -166,7 +166,7 @@ TEST(Membership, ASecondBodyOnOneObjectIsIgnored) {
 namespace {
 
 // The Bullet shape a body simulates with.
-int BulletShapeType(engine::PhysicsWorld& world, const engine::SceneObject* object) {
+int BulletShapeType(engine::PhysicsSystem& world, const engine::SceneObject* object) {
   world.SyncTransforms();
   const btCollisionObjectArray& objects = world.BulletWorld().getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i)

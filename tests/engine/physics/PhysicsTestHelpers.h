@@ -11,7 +11,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Hit.h"
 #include "engine/physics/Layers.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -22,7 +22,7 @@ using engine::Vec3;
 /// A runtime with one physics step per frame (0.02 s), its world, and scene building helpers.
 struct PhysicsScene {
   engine::Runtime runtime{engine::RuntimeOptions{0.02}};
-  engine::PhysicsWorld& world = runtime.System<engine::PhysicsWorld>();
+  engine::PhysicsSystem& world = runtime.System<engine::PhysicsSystem>();
 
   PhysicsScene() { engine::Layers::Reset(); }
   ~PhysicsScene() { engine::Layers::Reset(); }

@@ -12,7 +12,7 @@ using engine::RigidBody;
 using engine::Vec3;
 using physics_test::PhysicsScene;
 
-bool Finds(engine::PhysicsWorld& world, Vec3 where) {
+bool Finds(engine::PhysicsSystem& world, Vec3 where) {
   std::array<engine::Collider*, 4> found{};
   return world.OverlapCapsule(where, where, 0.05f, found) > 0;
 }

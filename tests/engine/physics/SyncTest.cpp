@@ -19,7 +19,7 @@ using engine::Vec3;
 using physics_test::PhysicsScene;
 
 // The names of the objects whose colliders meet a small ball at `where`.
-std::vector<std::string> At(engine::PhysicsWorld& world, Vec3 where) {
+std::vector<std::string> At(engine::PhysicsSystem& world, Vec3 where) {
   std::array<engine::Collider*, 8> found{};
   const int count = world.OverlapCapsule(where, where, 0.05f, found);
   return physics_test::Names(found.data(), count);

@@ -19,7 +19,6 @@ using testing_support::WriteText;
 class AnalyticsTest : public ::testing::Test {
  protected:
   AnalyticsTest() { engine::App::SetDataFolder(temp.Path()); }
-  engine::App::Scope app;
   testing_support::TempFolder temp;
   engine::LogCapture log{true};
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
@@ -33,7 +34,6 @@ TEST(App, DefaultDataFolderFromEnvironmentValues) {
 
 TEST(App, DataFolderFollowsEnvironmentAndIsCreated) {
   TempFolder temp;
-  App::Scope scope;
   {
     ScopedEnv xdg("XDG_DATA_HOME", temp.Path().c_str());
     App::SetDataFolder({});
@@ -52,7 +52,6 @@ TEST(App, DataFolderFollowsEnvironmentAndIsCreated) {
 
 TEST(App, DataFolderOverride) {
   TempFolder temp;
-  App::Scope scope;
   App::SetDataFolder(temp.Path() / "custom/deeper");
   EXPECT_EQ(App::DataFolder(), temp.Path() / "custom/deeper");
   EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "custom/deeper"));
@@ -61,7 +60,6 @@ TEST(App, DataFolderOverride) {
 TEST(App, DataFolderThatCannotBeMadeIsLoggedOnce) {
   TempFolder temp;
   testing_support::WriteText(temp.Path() / "file", "x");
-  App::Scope scope;
   engine::LogCapture log(true);
   App::SetDataFolder(temp.Path() / "file/sub");
   EXPECT_EQ(App::DataFolder(), temp.Path() / "file/sub");
@@ -70,15 +68,14 @@ TEST(App, DataFolderThatCannotBeMadeIsLoggedOnce) {
   EXPECT_TRUE(log.HasContaining(engine::LogLevel::Error, "file/sub"));
 }
 
-TEST(App, ScopeRestoresEveryValue) {
+TEST(App, ANestedSessionLeavesEveryValueOfTheOuterOne) {
   TempFolder temp;
-  App::Scope outer;
   App::SetDataFolder(temp.Path());
   const bool authoring = App::Authoring();
   const engine::Platform platform = App::Platform();
   const int frameRate = App::TargetFrameRate();
   {
-    App::Scope scope;
+    engine::Services session;
     App::SetAuthoring(!authoring);
     App::SetPlaying(false);
     App::SetPlatform(engine::Platform::Android);
@@ -99,7 +96,6 @@ TEST(App, ScopeRestoresEveryValue) {
 }
 
 TEST(App, Defaults) {
-  App::Scope scope;
   EXPECT_EQ(App::Platform(), engine::Platform::Linux);
   EXPECT_EQ(App::TargetFrameRate(), 60);
   EXPECT_FALSE(App::Authoring());

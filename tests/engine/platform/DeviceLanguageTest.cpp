@@ -129,7 +129,6 @@ TEST(DeviceLanguage, FirstSetVariableDecides) {
 }
 
 TEST(DeviceLanguage, AppReadsEnvironmentUnlessOverridden) {
-  engine::App::Scope scope;
   testing_support::ScopedEnv all("LC_ALL", nullptr);
   testing_support::ScopedEnv messages("LC_MESSAGES", "ja_JP.UTF-8");
   testing_support::ScopedEnv lang("LANG", "ko_KR.UTF-8");

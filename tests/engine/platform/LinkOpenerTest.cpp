@@ -36,7 +36,6 @@ TEST(OpenLink, OnlyWebAndStoreLinksReachTheOpener) {
         Case{"https://example.com/\n[E] forged", false}}) {
     SCOPED_TRACE(c.url);
     engine::LogCapture log(true);
-    App::Scope scope;
     auto recorder = std::make_shared<engine::RecordingLinkOpener>();
     App::SetLinkOpener(recorder);
     EXPECT_EQ(App::OpenLink(c.url), c.opened);
@@ -57,7 +56,6 @@ TEST(OpenLink, RefusalNamesTheLinkOnOneLine) {
 
 TEST(OpenLink, WithoutADesktopTheLinkIsLogged) {
   engine::LogCapture log(true);
-  App::Scope scope;
   App::SetLinkOpener(nullptr);
   EXPECT_TRUE(App::OpenLink("https://example.com/puffball"));
   EXPECT_TRUE(log.Has(LogLevel::Info, "Opening link https://example.com/puffball"));

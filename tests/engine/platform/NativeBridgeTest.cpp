@@ -22,7 +22,6 @@ NativeHandle Vibrator() {
 }
 
 TEST(NativeBridge, NamesTheDeviceDoesNotKnowRaiseErrorsNamingThem) {
-  NativeBridge::Scope scope;
   engine::LogCapture log(true);
   NativeBridge::Settings().sdkInt = 25;
   const NativeHandle vibrator = Vibrator();
@@ -71,7 +70,6 @@ TEST(NativeBridge, NamesTheDeviceDoesNotKnowRaiseErrorsNamingThem) {
 
 // A released id is soon reused; the old handle must not reach the object that has it now.
 TEST(NativeBridge, AStaleHandleIsAnErrorAndNeverTheNewObject) {
-  NativeBridge::Scope scope;
   engine::LogCapture log(true);
   const NativeHandle old = NativeBridge::FindClass("android.os.Build$VERSION");
   NativeBridge::Release(old);
@@ -100,7 +98,6 @@ TEST(NativeBridge, AStaleHandleIsAnErrorAndNeverTheNewObject) {
 }
 
 TEST(NativeBridge, SimulatesTheVibratorAndRecordsEveryCall) {
-  NativeBridge::Scope scope;
   engine::LogCapture log(true);
   std::vector<std::pair<std::int64_t, int>> rumbles;
   NativeBridge::SetRumbleHandler(
@@ -153,7 +150,6 @@ TEST(NativeBridge, SimulatesTheVibratorAndRecordsEveryCall) {
 }
 
 TEST(NativeBridge, TheHistoryKeepsTheLastCallsAndReleasedHandlesAreReused) {
-  NativeBridge::Scope scope;
   engine::LogCapture log(true);
   const int before = NativeBridge::LiveHandles();
   for (int i = 0; i < NativeBridge::kHistorySize + 10; ++i)

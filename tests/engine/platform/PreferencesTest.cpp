@@ -212,7 +212,6 @@ TEST_F(PreferencesTest, WhatAnInterruptedSaveLeftIsRemovedAtLoad) {
 }
 
 TEST_F(PreferencesTest, PlayingWithoutSavingTouchesNothing) {
-  engine::App::Scope scope;
   engine::App::SetDataFolderWritable(false);
   WriteText(File(), "damaged");
   WriteText(temp.Path() / ".prefs.json.x1Y2z3", "another game's save in progress");
@@ -241,7 +240,6 @@ TEST_F(PreferencesTest, ValuesOfOtherKindsAreKeptOnSave) {
 }
 
 TEST_F(PreferencesTest, SharedStoreFollowsTheDataFolder) {
-  engine::App::Scope scope;
   engine::App::SetDataFolder(temp.Path() / "one");
   Preferences& first = Preferences::Shared();
   EXPECT_EQ(first.File(), temp.Path() / "one/prefs.json");

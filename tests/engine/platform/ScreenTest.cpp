@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Services.h"
+
 namespace {
 
 using engine::Screen;
 
 TEST(Screen, HeadlessDefaultsAndScopedChanges) {
-  Screen::Scope outer;
   EXPECT_EQ(Screen::Width(), 1080);
   EXPECT_EQ(Screen::Height(), 1920);
   EXPECT_EQ(Screen::Orientation(), engine::ScreenOrientation::PORTRAIT);
   {
-    Screen::Scope scope;
+    engine::Services session;
     Screen::SetSize(0, -5);  // a zero-sized screen would divide by zero downstream
     EXPECT_EQ(Screen::Width(), 1);
     EXPECT_EQ(Screen::Height(), 1);

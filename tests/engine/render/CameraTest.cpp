@@ -13,7 +13,6 @@ using engine::Camera;
 using engine::Vec3;
 
 struct CameraFixture : ::testing::Test {
-  engine::Screen::Scope screen;
   engine::Runtime runtime;
   Camera* camera = nullptr;
 

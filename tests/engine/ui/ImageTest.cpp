@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/Canvases.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/Toggle.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -39,7 +39,7 @@ TEST(Image, FillsCoverTheirShareOfTheRect) {
     image->fillOrigin = c.origin;
     image->fillAmount = c.amount;
     image->fillClockwise = c.clockwise;
-    world.runtime.System<engine::ui::Canvases>().BuildMeshes();
+    world.runtime.System<engine::ui::CanvasSystem>().BuildMeshes();
     const engine::ui::Mesh& mesh = image->GetMesh();
     EXPECT_NEAR(mesh.Area(), 200 * 100 * c.amount, 1.0f);
     // Inside or outside: does any triangle hold the point?
@@ -77,7 +77,7 @@ TEST(Image, SlicedKeepsItsCornersAndPreserveAspectFitsTheSprite) {
   engine::ui::Image* icon = world.AddImage("icon", Vec2(0), Vec2(100, 100));
   icon->sprite = wide.get();
   icon->preserveAspect = true;
-  world.runtime.System<engine::ui::Canvases>().BuildMeshes();
+  world.runtime.System<engine::ui::CanvasSystem>().BuildMeshes();
 
   const auto& v = panel->GetMesh().Vertices();
   ASSERT_EQ(v.size(), 9u * 4u);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
-#include "engine/ui/Canvases.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Group.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -137,7 +137,7 @@ TEST(Group, AlphaMultipliesDownTheTreeAndBlockingFollowsIt) {
   };
   const Expect expected[] = {
       {outer, 0.5f, true, true}, {inner, 0.25f, false, false}, {free, 0.8f, true, true}};
-  auto& canvases = world.runtime.System<engine::ui::Canvases>();
+  auto& canvases = world.runtime.System<engine::ui::CanvasSystem>();
   const auto drawn = canvases.Collect();
   ASSERT_EQ(drawn.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Group.h"
-#include "engine/ui/PointerInput.h"
+#include "engine/ui/PointerSystem.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using engine::Vec2;
@@ -43,8 +43,8 @@ struct TouchArea final : engine::ui::Visual, engine::ui::UnfilteredHitTarget {
 
 struct PointerWorld : uitest::UiWorld {
   PointerWorld()
-      : input(runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>()),
-        pointer(runtime.System<engine::ui::PointerInput>()) {}
+      : input(runtime.System<engine::InputSystem>().EmplaceSource<engine::ScriptedInputSource>()),
+        pointer(runtime.System<engine::ui::PointerSystem>()) {}
   engine::ui::Button* AddButton(const std::string& name, Vec2 position, Vec2 size, int* clicks,
                                 engine::SceneObject* parent = nullptr) {
     engine::ui::Image* image = AddImage(name, position, size, parent);
@@ -65,14 +65,14 @@ struct PointerWorld : uitest::UiWorld {
     return names;
   }
   engine::ScriptedInputSource& input;
-  engine::ui::PointerInput& pointer;
+  engine::ui::PointerSystem& pointer;
 };
 
 using Names = std::vector<std::string>;
 
 }  // namespace
 
-TEST(PointerInput, HitAllListsTopmostFirstAndHonoursFlagsGroupsAndActivity) {
+TEST(PointerSystem, HitAllListsTopmostFirstAndHonoursFlagsGroupsAndActivity) {
   PointerWorld world;
   auto* back = world.AddImage("back", Vec2(0), Vec2(400));
   world.AddImage("child", Vec2(0), Vec2(100), &back->Owner());
@@ -108,7 +108,7 @@ TEST(PointerInput, HitAllListsTopmostFirstAndHonoursFlagsGroupsAndActivity) {
   EXPECT_EQ(world.Names(Vec2(0)), (Names{"overlay"}));
 }
 
-TEST(PointerInput, ClicksReachOnlyTheTopmostInteractableControl) {
+TEST(PointerSystem, ClicksReachOnlyTheTopmostInteractableControl) {
   PointerWorld world;
   int lower = 0, upper = 0;
   world.AddButton("lower", Vec2(0), Vec2(300), &lower);
@@ -140,7 +140,7 @@ TEST(PointerInput, ClicksReachOnlyTheTopmostInteractableControl) {
   EXPECT_EQ(upper, 2);
 }
 
-TEST(PointerInput, AClickNeedsPressAndReleaseOnTheSameControl) {
+TEST(PointerSystem, AClickNeedsPressAndReleaseOnTheSameControl) {
   PointerWorld world;
   int a = 0, b = 0;
   world.AddButton("a", Vec2(-300, 0), Vec2(200), &a);
@@ -165,7 +165,7 @@ TEST(PointerInput, AClickNeedsPressAndReleaseOnTheSameControl) {
   EXPECT_EQ(b, 0);
 }
 
-TEST(PointerInput, DragsGoToTheNearestHandlerAboveTheHitVisual) {
+TEST(PointerSystem, DragsGoToTheNearestHandlerAboveTheHitVisual) {
   PointerWorld world;
   auto* holder = engine::SceneObject::Create("holder", world.canvasObject);
   holder->Add<engine::ui::Rect>();
@@ -184,7 +184,7 @@ TEST(PointerInput, DragsGoToTheNearestHandlerAboveTheHitVisual) {
   EXPECT_EQ(recorder->calls, (Names{"enter", "press", "release", "click", "exit"}));
 }
 
-TEST(PointerInput, AnUnfilteredVisualTakesTouchesUnderAGroupThatLetsInputThrough) {
+TEST(PointerSystem, AnUnfilteredVisualTakesTouchesUnderAGroupThatLetsInputThrough) {
   PointerWorld world;
   auto* panel = world.AddImage("panel", Vec2(0), Vec2(600));
   panel->Owner().Add<engine::ui::Group>()->blocksInput = false;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Validate.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvases.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Toggle.h"
@@ -31,7 +33,6 @@ ENGINE_FIELDS(MenuProbe, engine::Component) {
 }
 
 TEST(UiSceneFile, AnAuthoredClickCallsItsMethodWithTheConstant) {
-  engine::Screen::Scope screen;
   engine::Screen::SetSize(540, 960);
   engine::Runtime runtime;
   engine::AssetDatabase db(std::filesystem::path(PUFFBALL_TEST_FIXTURES) / "ui");
@@ -51,7 +52,7 @@ TEST(UiSceneFile, AnAuthoredClickCallsItsMethodWithTheConstant) {
   EXPECT_TRUE(uitest::Near(box.min, engine::Vec2(170, 50)));
   EXPECT_TRUE(uitest::Near(box.size, engine::Vec2(200, 60)));
 
-  auto& input = runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>();
+  auto& input = runtime.System<engine::InputSystem>().EmplaceSource<engine::ScriptedInputSource>();
   input.Press(0, box.Center());
   input.Release(1);
   engine::SceneObject* sound = roots[1]->FindChild("Sound");
@@ -65,7 +66,7 @@ TEST(UiSceneFile, AnAuthoredClickCallsItsMethodWithTheConstant) {
   EXPECT_TRUE(sound->FindChild("Check")->Get<engine::ui::Image>()->Enabled());
 
   // The canvas's group alpha reaches the meshes, and the label draws with the atlas.
-  const auto items = runtime.System<engine::ui::Canvases>().DrawItems();
+  const auto items = runtime.System<engine::ui::CanvasSystem>().DrawItems();
   ASSERT_EQ(items.size(), 4u);
   EXPECT_EQ(items[0]->Vertices()[0].color >> 24, 128u);
   EXPECT_EQ(items[1]->GetTexture(), &engine::ui::Fonts::Get().GetTexture());
@@ -101,7 +102,7 @@ TEST(UiSceneFile, ASpriteGoneAtRunTimeDrawsWhiteWithOneWarning) {
   EXPECT_EQ(&image->ShownSprite(), sprite.get());
   sprite.reset();
   engine::LogCapture log(true);
-  auto& canvases = world.runtime.System<engine::ui::Canvases>();
+  auto& canvases = world.runtime.System<engine::ui::CanvasSystem>();
   canvases.BuildMeshes();
   canvases.BuildMeshes();
   EXPECT_EQ(image->GetMesh().GetTexture(), &engine::ui::Sprite::White().GetTexture());

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "engine/ui/PointerInput.h"
+#include "engine/ui/PointerSystem.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/RichTextField.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -17,7 +17,7 @@ namespace {
 
 struct FieldWorld : uitest::UiWorld {
   FieldWorld()
-      : input(runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>()) {
+      : input(runtime.System<engine::InputSystem>().EmplaceSource<engine::ScriptedInputSource>()) {
     engine::ui::Image* background = AddImage("field", Vec2(0), Vec2(600, 100));
     field = background->Owner().Add<engine::ui::RichTextField>();
     auto* label = engine::SceneObject::Create("label", &background->Owner());

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/ui/Canvases.h"
+#include "engine/core/Utf8.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/RichTextParser.h"
-#include "engine/ui/Utf8.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using engine::Vec2;
@@ -59,7 +59,7 @@ TEST(Text, MeasuresAFixedStringAsTheFontFileSays) {
 
   // What is measured is what is drawn: the quads lie inside the measured box.
   text->alignment = engine::ui::TextAlignment::CENTER;
-  world.runtime.System<engine::ui::Canvases>().BuildMeshes();
+  world.runtime.System<engine::ui::CanvasSystem>().BuildMeshes();
   const auto& vertices = text->GetMesh().Vertices();
   ASSERT_EQ(vertices.size(), 10u * 4u);  // one quad per visible character
   float lo = 1e9f, hi = -1e9f;
@@ -188,7 +188,7 @@ TEST(Text, ItsQuadsSampleTheGlyphAtlasWhichDrawsNoTexelsWithoutARenderer) {
   engine::ui::Text* text = AddText(world, "Ѯѯ Ωμέγα", Vec2(800, 100));
   engine::ui::GlyphAtlas& atlas = engine::ui::Fonts::Get().Atlas();
   const std::size_t bytes = atlas.Bytes();
-  world.runtime.System<engine::ui::Canvases>().BuildMeshes();
+  world.runtime.System<engine::ui::CanvasSystem>().BuildMeshes();
   EXPECT_EQ(atlas.Bytes(), bytes);
   EXPECT_GE(atlas.Count(), 7);
   const auto& vertices = text->GetMesh().Vertices();
@@ -203,7 +203,7 @@ TEST(Text, ItsQuadsSampleTheGlyphAtlasWhichDrawsNoTexelsWithoutARenderer) {
 TEST(Text, AnUnchangedTextIsNotLaidOutAgain) {
   uitest::UiWorld world;
   engine::ui::Text* text = AddText(world, "Score 10", Vec2(400, 100));
-  auto& canvases = world.runtime.System<engine::ui::Canvases>();
+  auto& canvases = world.runtime.System<engine::ui::CanvasSystem>();
   canvases.BuildMeshes();
   const auto layouts = engine::ui::TextLayout::BuildCount();
   const auto rebuilds = engine::ui::Visual::RebuildCount();

@@ -41,8 +41,6 @@ struct UiWorld {
                                      engine::Vec2(0.5f), position, size, parent);
     return rect->Owner().Add<engine::ui::Image>();
   }
-
-  engine::Screen::Scope screenScope;
   engine::Runtime runtime;
   engine::SceneObject* canvasObject = nullptr;
   engine::ui::Canvas* canvas = nullptr;

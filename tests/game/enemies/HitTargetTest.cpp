@@ -8,9 +8,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/platform/Random.h"
 #include "game/enemies/BalloonDir.h"
 #include "game/enemies/ScaleCollider.h"
 #include "tests/game/GameTestWorld.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Preferences.h"
 #include "game/level/Section.h"
 #include "game/progress/SavedDataController.h"
@@ -56,7 +56,7 @@ TEST_F(AppControllerTest, StartingWarmsUpTheSavedLevelBehindTheMenu) {
   WriteText(SavedFile(), R"({"inventory":{"keys":[{"type":11,"id":""}],"values":[2]}})");
   Load();
   EXPECT_EQ(engine::App::TargetFrameRate(), 60);
-  EXPECT_FALSE(runtime.System<engine::PhysicsWorld>().autoSyncTransforms);
+  EXPECT_FALSE(runtime.System<engine::PhysicsSystem>().autoSyncTransforms);
   EXPECT_EQ(State(), &core->GS_WARMUP);
   EXPECT_EQ(core->CurrentLevelIdx(), 2);
   EXPECT_EQ(app->GetPlayerLevel(), 2);
@@ -184,7 +184,7 @@ TEST_F(AppControllerTest, AuthoringKeysActOnlyInTheAuthoringEnvironment) {
       {engine::Key::U, true, {"save", "level", "exited", "warmup"}},
   };
   Load();
-  auto& keys = runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>();
+  auto& keys = runtime.System<engine::InputSystem>().EmplaceSource<engine::ScriptedInputSource>();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << static_cast<int>(c.key) << (c.authoring ? " authoring" : ""));

@@ -26,9 +26,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Random.h"
 #include "engine/physics/ProjectSettings.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "game/enemies/AI.h"
 #include "game/flow/CoreController.h"
@@ -201,8 +201,6 @@ class ThreatsInView : public testing::Test {
     if (final) all.push_back(final);
     return all;
   }
-
-  engine::App::Scope appScope;
   testing_support::TempFolder data;
   engine::LogCapture quiet{true};
   engine::Runtime runtime;

@@ -22,8 +22,6 @@ class FPSHoldInputsHandlerTest : public testing::Test {
     rig->GetTransform().SetEuler({10, 20, 0});
     handler = rig->Add<FPSHoldInputsHandler>();
   }
-
-  engine::Screen::Scope screen;
   engine::Runtime runtime;
   FPSHoldInputsHandler* handler = nullptr;
 };

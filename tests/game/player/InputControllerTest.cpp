@@ -4,7 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
@@ -31,7 +31,7 @@ class InputControllerTest : public gametest::GameWorld {
     auto* object = engine::SceneObject::Create("Input", runtime.GetScene().FindRoot("Game"));
     controller = object->Add<InputController>();
     controller->core = core;
-    finger = &runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>();
+    finger = &runtime.System<engine::InputSystem>().EmplaceSource<engine::ScriptedInputSource>();
     handler = core->CurrentPlayer()->inputsHandler.Get();
   }
 
@@ -43,7 +43,6 @@ class InputControllerTest : public gametest::GameWorld {
 };
 
 TEST_F(InputControllerTest, ATouchThatBeginsOnAButtonIsIgnoredWhole) {
-  engine::Screen::Scope screen;
   engine::Screen::SetSize(1080, 1920);
   auto* canvas = engine::SceneObject::Create("Canvas", runtime.GetScene().FindRoot("Game"));
   canvas->Add<engine::ui::Canvas>();

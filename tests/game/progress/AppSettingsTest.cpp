@@ -14,7 +14,6 @@ using Varn::LumoToolkit::Vibration::VibrationManager;
 class AppSettingsTest : public gametest::AppWorld {};
 
 TEST_F(AppSettingsTest, SwitchesStartOnAndEveryChangeIsSaved) {
-  const VibrationManager::Scope vibration;
   VibrationManager::Enabled = false;
   Load();
   EXPECT_TRUE(VibrationManager::Enabled) << "the saved switch is applied at start";

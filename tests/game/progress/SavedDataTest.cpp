@@ -36,8 +36,6 @@ class SavedDataTest : public ::testing::Test {
     return *controller;
   }
   std::filesystem::path File() const { return temp.Path() / "progress.json"; }
-
-  engine::App::Scope app;
   testing_support::TempFolder temp;
   engine::LogCapture log{true};
   engine::Runtime runtime;

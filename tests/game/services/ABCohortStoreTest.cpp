@@ -8,8 +8,8 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/math/Random.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Random.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "toolkit/abtests/ABFeaturesController.h"
 #include "toolkit/abtests/ToolkitABCohortProvider.h"
@@ -22,7 +22,6 @@ using Varn::LumoToolkit::ABTests::ToolkitABCohortProvider;
 // The game's own scene keeps the player's cohort in its data folder: drawn in the first run,
 // read back in the next, whatever the generator says then.
 TEST(ABCohortStore, TheGameKeepsTheDrawnCohortAcrossRuns) {
-  engine::App::Scope app;
   testing_support::TempFolder data;
   engine::App::SetDataFolder(data.Path());
   engine::LogCapture log(true);

@@ -87,7 +87,6 @@ namespace {
 // The game's own scene: its victory screen carries the offer, shown to a player of the cohort
 // that has it, and tapping it plays the placeholder video.
 TEST(CoinsVideoOfferInTheGame, TheVictoryScreenOffersAndPlaysTheVideo) {
-  engine::App::Scope app;
   testing_support::TempFolder data;
   engine::App::SetDataFolder(data.Path());
   testing_support::WriteText(data.Path() / "abtests.json", "{\"cohort\": \"CoinsVideo\"}");
@@ -117,7 +116,6 @@ TEST(CoinsVideoOfferInTheGame, TheVictoryScreenOffersAndPlaysTheVideo) {
 // A cohort file that cannot be read: one error line, a cohort drawn for this run only, and the
 // won level ends on its victory screen and goes on to the next as ever.
 TEST(CoinsVideoOfferInTheGame, AnUnreadableCohortFileLeavesTheVictoryFlowWhole) {
-  engine::App::Scope app;
   testing_support::TempFolder data;
   engine::App::SetDataFolder(data.Path());
   std::filesystem::create_directory(data.Path() / "abtests.json");

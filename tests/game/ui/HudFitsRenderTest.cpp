@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,16 +11,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/device/RenderSystem.h"
+#include "engine/device/Window.h"
 #include "engine/physics/ProjectSettings.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Window.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/Canvases.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Visual.h"
 #include "game/flow/AppController.h"
 #include "game/ui/UIMainMenu.h"
+#include "game/ui/UIRootController.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
@@ -61,7 +63,7 @@ class ShippedGameOnScreen {
   // Runs `frames` frames (the screens' animations play out) and draws the last one.
   void Settle(int frames) {
     runtime_->RunFrames(frames - 1);
-    auto& renderer = runtime_->System<engine::Renderer>();
+    auto& renderer = runtime_->System<engine::RenderSystem>();
     if (!renderer.Ready()) {
       std::string error;
       ASSERT_TRUE(renderer.Init(error)) << error;
@@ -80,7 +82,7 @@ class ShippedGameOnScreen {
   // Where the first visual of `object` comes in the drawing order (later is on top); -1 when
   // it is not drawn.
   int DrawOrder(const engine::SceneObject* object) {
-    const auto drawn = runtime_->System<engine::ui::Canvases>().Drawn();
+    const auto drawn = runtime_->System<engine::ui::CanvasSystem>().Drawn();
     for (std::size_t i = 0; i < drawn.size(); ++i)
       if (&drawn[i].visual->Owner() == object) return static_cast<int>(i);
     return -1;
@@ -117,8 +119,6 @@ class ShippedGameOnScreen {
 
  private:
   int width_, height_;
-  engine::App::Scope app_;
-  engine::Screen::Scope screen_;
   testing_support::TempFolder data_;
   engine::LogCapture quiet_{true};
   std::unique_ptr<engine::Window> window_;
@@ -155,7 +155,27 @@ void ExpectClearOfTheEdges(const engine::SceneObject* object, int width, int hei
   EXPECT_LE(box.Max().y, height - kClear) << object->name;
 }
 
-TEST(HudFits, OnEveryPhoneScreenTheMenuAndThePlayScreenStayClearOfTheEdges) {
+// The screen's parts at `path`, top to bottom, each clear of the edges and with a gap to the
+// next one below it.
+void ExpectStackedApart(ShippedGameOnScreen& game, const std::vector<std::string>& path,
+                        std::initializer_list<const char*> topToBottom, int width, int height) {
+  const engine::SceneObject* above = nullptr;
+  for (const char* part : topToBottom) {
+    std::vector<std::string> at = path;
+    at.push_back(part);
+    const engine::SceneObject* object = game.Find(at);
+    ExpectClearOfTheEdges(object, width, height);
+    if (!object) continue;
+    if (above) {
+      const engine::ui::Box upper = above->Get<engine::ui::Rect>()->WorldRect();
+      const engine::ui::Box lower = object->Get<engine::ui::Rect>()->WorldRect();
+      EXPECT_GE(upper.min.y - lower.Max().y, kClear) << above->name << " above " << part;
+    }
+    above = object;
+  }
+}
+
+TEST(HudFits, OnEveryPhoneScreenTheMenuPlayAndOutcomeScreensStayClear) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
   struct Size {
@@ -220,6 +240,18 @@ TEST(HudFits, OnEveryPhoneScreenTheMenuAndThePlayScreenStayClearOfTheEdges) {
     const engine::ui::Box start = markers.front()->Get<engine::ui::Rect>()->WorldRect();
     EXPECT_GT(game.CountIn(start, Green), 0.3 * start.size.x * start.size.y);
     EXPECT_EQ(game.CountOnBorder(2, AnyUiColour), 0);
+
+    // The outcome screens: title, card, the coins-video offer and the button, none touching.
+    auto* root = game.Find({"UI"})->Get<UIRootController>();
+    ASSERT_NE(root, nullptr);
+    root->OnGameWon();
+    game.Settle(40);
+    ExpectStackedApart(game, {"UI", "Victory"}, {"Title", "Card", "CoinsVideo", "Button"},
+                       size.width, size.height);
+    root->OnGameOver();
+    game.Settle(40);
+    ExpectStackedApart(game, {"UI", "GameOver"}, {"Title", "Reason", "Card", "Button"}, size.width,
+                       size.height);
   }
 }
 

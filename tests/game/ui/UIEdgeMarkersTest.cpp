@@ -21,7 +21,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 TEST(UIEdgeMarkers, AnArrowSitsAtTheEdgeTheEnemyLiesBeyondAndPointsToIt) {
-  engine::Screen::Scope screenScope;
   engine::Screen::SetSize(540, 960);
   engine::Runtime runtime;
   auto* eye = engine::SceneObject::Create("Camera");
@@ -103,8 +102,6 @@ class UIEdgeMarkersInGame : public gametest::AppWorld {
       if (marker->Owner().ActiveSelf()) shown.push_back(&marker->GetTransform());
     return shown;
   }
-
-  engine::Screen::Scope screenScope;
   UIEdgeMarkers* edges = nullptr;
 };
 

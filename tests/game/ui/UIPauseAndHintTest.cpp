@@ -3,7 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "game/enemies/AI.h"
 #include "game/player/Weapon.h"
@@ -32,7 +32,7 @@ class UIPauseAndHintTest : public gametest::ScreensWorld {
 
   void LoadWithPauseAndHint() {
     Load();
-    source = &runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>();
+    source = &runtime.System<engine::InputSystem>().EmplaceSource<engine::ScriptedInputSource>();
   }
 
   void PressBack() {

@@ -33,7 +33,6 @@ class UISavingNoticeTest : public ::testing::Test {
   void RunSeconds(double seconds) { runtime.RunFrames(static_cast<int>(seconds / kFrame) + 1); }
 
   static constexpr double kFrame = 0.25;
-  engine::App::Scope app;
   testing_support::TempFolder data;
   engine::LogCapture log{true};
   engine::Runtime runtime;

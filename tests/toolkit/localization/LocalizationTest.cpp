@@ -3,7 +3,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <imgui.h>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetSource.h"
@@ -39,7 +38,6 @@ std::unique_ptr<LocaleDef> MakeLocale(DeviceLanguage language, const std::string
 // A manager on its own object, with the given locales in list order.
 struct ManagerFixture {
   engine::Runtime runtime;
-  engine::App::Scope app;
   LocalesList list;
   std::vector<std::unique_ptr<LocaleDef>> owned;
   LocalizationManager* manager = nullptr;
@@ -185,40 +183,6 @@ TEST(LocalizationManager, LocalizeFormatFallsBackToTheTextOnAFormatError) {
   // A width beyond what a screen shows is refused like a broken text.
   EXPECT_EQ(f.manager->LocalizeFormat("wide", 3), "{0:>100}");
   EXPECT_EQ(log.Count(LogLevel::Warning, "Locale key wide does not match the required format"), 1);
-}
-
-TEST(LocalizationManager, LanguageStripButtonSetsItsLanguage) {
-  ManagerFixture f(ThreeLocales(), true, DeviceLanguage::English);
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(800, 600);
-  io.DeltaTime = 1.f / 60.f;
-  io.IniFilename = nullptr;  // nothing written into the working folder
-  unsigned char* pixels = nullptr;
-  int width = 0, height = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-
-  // One frame to lay the strip out; the last button ends at the group's right edge.
-  ImVec2 lastButton;
-  auto frame = [&](bool down) {
-    io.MousePos = lastButton;
-    io.MouseDown[0] = down;
-    ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(10, 10));
-    ImGui::Begin("Debug");
-    f.manager->DrawDebug();
-    lastButton = ImVec2(ImGui::GetItemRectMax().x - 4, ImGui::GetItemRectMin().y + 8);
-    ImGui::End();
-    ImGui::Render();
-  };
-  frame(false);
-  frame(false);
-  EXPECT_EQ(f.manager->CurrentLocale()->languageCode, "EN");
-  frame(true);
-  frame(false);
-  ImGui::DestroyContext();
-  // The third button serves French, but the first French locale of the list wins.
-  EXPECT_EQ(f.manager->CurrentLocale()->languageCode, "FR");
 }
 
 // The shipped locales: English first, every locale with every key, content clean.

@@ -1,3 +1,4 @@
+#include "engine/assets/Json.h"
 #include "toolkit/persistence/SavedDataController.h"
 
 #include <gtest/gtest.h>
@@ -71,8 +72,6 @@ class SavedDataControllerTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  engine::App::Scope app;
   testing_support::TempFolder temp;
   engine::LogCapture log{true};
   engine::Runtime runtime;

@@ -60,7 +60,7 @@ constexpr std::string_view kNoManager =
 template <class M>
 M& ManagerField(PoolsManager& manager, std::string_view name) {
   const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find<PoolsManager>();
-  return *static_cast<M*>(info->FindField(name)->Address(&manager));
+  return info->FindField(name)->As<M>(&manager);
 }
 
 // A pooled template "Bullet" (a dormant object, as the asset database holds them) with a
@@ -307,7 +307,6 @@ class AuthoringPoolsTest : public PoolsTest {
   AuthoringPoolsTest() : PoolsTest(engine::RuntimeOptions{1.0 / 60.0, true}) {
     engine::App::SetAuthoring(true);
   }
-  engine::App::Scope app;
 };
 
 TEST_F(AuthoringPoolsTest, APlayingAuthoringRunPools) {

@@ -10,11 +10,11 @@ namespace toolkit_tests {
 /// scene file would.
 template <class T, class V>
 void SetField(T& object, const char* name, V value) {
-  const auto* info = engine::TypeRegistry::Instance().Find<T>();
+  const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find<T>();
   ASSERT_NE(info, nullptr);
-  const auto* field = info->FindField(name);
+  const engine::FieldInfo* field = info->FindField(name);
   ASSERT_NE(field, nullptr) << name;
-  *static_cast<V*>(field->Address(&object)) = std::move(value);
+  field->As<V>(&object) = std::move(value);
 }
 
 }  // namespace toolkit_tests

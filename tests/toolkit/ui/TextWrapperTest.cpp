@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -48,7 +49,7 @@ TEST(TextWrapper, WithoutAutoFindWritesTheAuthoredTexts) {
   // The switch is private: turn it off through the field table, as a scene file would.
   const auto* info = engine::TypeRegistry::Instance().Find<TextWrapper>();
   ASSERT_NE(info, nullptr);
-  *static_cast<bool*>(info->FindField("autoFind")->Address(wrapper)) = false;
+  info->FindField("autoFind")->As<bool>(wrapper) = false;
   root->SetActive(true);
   wrapper->SetText("9");
   EXPECT_EQ(elsewhere->GetText(), "9");

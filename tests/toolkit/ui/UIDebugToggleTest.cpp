@@ -18,7 +18,6 @@ using Varn::LumoToolkit::UI::UIDebugToggle;
 
 // Frames of 0.05 s of real time: a tap series allows gaps up to 0.25 s, five frames.
 struct PanelWorld {
-  engine::App::Scope app;
   engine::Runtime runtime{engine::RuntimeOptions{0.05}};
   engine::SceneObject* root = engine::SceneObject::Create("Debug", nullptr, false);
   engine::ui::Group* toggleGroup = nullptr;

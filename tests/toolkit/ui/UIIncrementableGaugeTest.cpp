@@ -19,7 +19,7 @@ using Varn::LumoToolkit::UI::UIIncrementableGauge;
 template <class V>
 void SetField(UIIncrementableGauge& gauge, const char* name, V value) {
   const auto* info = engine::TypeRegistry::Instance().Find<UIIncrementableGauge>();
-  *static_cast<V*>(info->FindField(name)->Address(&gauge)) = value;
+  info->FindField(name)->As<V>(&gauge) = value;
 }
 
 // A gauge with an image fill and a rect whose upper anchor follows on x; frames of 0.1 s.

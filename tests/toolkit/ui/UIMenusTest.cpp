@@ -8,7 +8,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "tests/toolkit/ui/FieldAccess.h"
 #include "toolkit/ui/UIMenuBase.h"
@@ -71,7 +71,8 @@ struct MenuWorld {
   }
 
   void PressBack() {
-    auto& source = runtime.System<engine::Input>().EmplaceSource<engine::ScriptedInputSource>();
+    auto& source =
+        runtime.System<engine::InputSystem>().EmplaceSource<engine::ScriptedInputSource>();
     source.KeyDown(0, engine::Key::ESCAPE);
     source.KeyUp(1, engine::Key::ESCAPE);
     runtime.RunFrames(2);

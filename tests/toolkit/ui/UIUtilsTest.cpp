@@ -29,7 +29,7 @@ using engine::Vec3;
 void SetOffGraphic(Varn::LumoToolkit::UIToggleOffGraphic& off, engine::ui::Visual* graphic) {
   const engine::TypeInfo* type = engine::TypeRegistry::Instance().FindFor(off);
   auto* field = type->FindField("offGraphic");
-  *static_cast<engine::Ref<engine::ui::Visual>*>(field->Address(type->Cast(&off))) = graphic;
+  field->As<engine::Ref<engine::ui::Visual>>(type->Cast(&off)) = graphic;
 }
 using Varn::LumoToolkit::UIUtils;
 
@@ -53,8 +53,6 @@ class UIUtilsTest : public testing::Test {
     if (visual) object->Add<engine::ui::Image>();
     return object;
   }
-
-  engine::Screen::Scope screen;
   engine::Runtime runtime;
   engine::SceneObject* canvas = nullptr;
 };

@@ -27,9 +27,9 @@ class PauseControllerTest : public ::testing::Test {
 
   void Set(int countdown, bool autoResume, bool inEditor = false) {
     const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find<PauseController>();
-    *static_cast<int*>(info->FindField("resumingCountdown")->Address(pause)) = countdown;
-    *static_cast<bool*>(info->FindField("autoResume")->Address(pause)) = autoResume;
-    *static_cast<bool*>(info->FindField("pauseInEditor")->Address(pause)) = inEditor;
+    info->FindField("resumingCountdown")->As<int>(pause) = countdown;
+    info->FindField("autoResume")->As<bool>(pause) = autoResume;
+    info->FindField("pauseInEditor")->As<bool>(pause) = inEditor;
   }
   void Trace(const char* what) {
     trace += std::string(trace.empty() ? "" : " ") + what + (pause->Paused() ? "(P)" : "");
@@ -118,7 +118,6 @@ TEST_F(PauseControllerTest, BackgroundPausesOnceAndComingBackResumesWhenAsked) {
 class AuthoringPauseControllerTest : public PauseControllerTest {
  protected:
   AuthoringPauseControllerTest() { engine::App::SetAuthoring(true); }
-  engine::App::Scope app;
 };
 
 TEST_F(AuthoringPauseControllerTest, BackgroundIsIgnoredUnlessAsked) {

@@ -31,7 +31,6 @@ class RatingManagerTest : public ::testing::Test {
   }
 
   engine::LogCapture log{true};
-  engine::App::Scope app;
   std::shared_ptr<engine::RecordingLinkOpener> opener =
       std::make_shared<engine::RecordingLinkOpener>();
   engine::Runtime runtime;

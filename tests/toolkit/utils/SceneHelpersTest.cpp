@@ -40,7 +40,6 @@ TEST(CameraUtils, FrustumAtAKnownFieldOfViewAndDistance) {
 
 TEST(CameraUtils, ACameraAnswersWithItsPlaceAndTheScreen) {
   engine::Runtime runtime;
-  engine::Screen::Scope screen;
   engine::Screen::SetSize(1080, 1920);
   auto* cam = engine::SceneObject::Create("Camera")->Add<engine::Camera>();
   cam->fieldOfView = 60.0f;
@@ -59,7 +58,6 @@ TEST(CameraUtils, TellsWhatIsOnScreen) {
   EXPECT_NEAR(CameraUtils::GetHorizontalFieldOfView(60.0f, 1.0f), 60.0f, 1e-3f);
 
   engine::Runtime runtime;
-  engine::Screen::Scope screen;
   engine::Screen::SetSize(540, 960);
   auto* cam = engine::SceneObject::Create("Camera")->Add<engine::Camera>();
   cam->GetTransform().SetPosition(Vec3(0, 1.6f, 0));

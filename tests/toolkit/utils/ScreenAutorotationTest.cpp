@@ -20,8 +20,6 @@ bool AllAllowed(bool value) {
 }
 
 TEST(ScreenAutorotation, FollowsTheDeviceSettingEachTimeTheGameGainsFocus) {
-  engine::NativeBridge::Scope bridge;
-  engine::Screen::Scope screen;
   engine::Runtime runtime;
   engine::SceneObject::Create("Screen")->Add<Varn::LumoToolkit::ScreenAutorotation>();
   const int handles = engine::NativeBridge::LiveHandles();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Services.h"
 #include "engine/platform/NativeBridge.h"
 #include "toolkit/vibration/AndroidVibrationManager.h"
 #include "toolkit/vibration/IosTapticManager.h"
@@ -17,7 +18,8 @@ using engine::NativeBridge;
 using Varn::LumoToolkit::Vibration::VibrationManager;
 using Type = VibrationManager::VibrationType;
 
-// A fresh vibration state on a simulated device, with frames of 1/16 s so times add up exactly.
+// A fresh vibration state on a simulated device (each test's own services), with frames of
+// 1/16 s so times add up exactly.
 class VibrationTest : public testing::Test {
  protected:
   std::vector<std::string> InfoLines() const {
@@ -26,16 +28,13 @@ class VibrationTest : public testing::Test {
       if (r.level == engine::LogLevel::Info) lines.push_back(r.text);
     return lines;
   }
-  std::vector<std::string> BridgeCalls() const {
+  static std::vector<std::string> BridgeCalls(const engine::LogCapture& capture) {
     std::vector<std::string> lines;
-    for (const auto& r : log.Records())
+    for (const auto& r : capture.Records())
       if (r.level == engine::LogLevel::Debug) lines.push_back(r.text);
     return lines;
   }
 
-  NativeBridge::Scope bridge;
-  AndroidVibrationManager::Scope android;
-  VibrationManager::Scope vibration;
   engine::LogCapture log{true};
   engine::Runtime runtime{engine::RuntimeOptions{1.0 / 16.0}};
 };
@@ -104,13 +103,12 @@ TEST_F(VibrationTest, EachSdkLevelGetsItsOwnVibratorCalls) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sdk);
-    AndroidVibrationManager::Scope fresh;
-    VibrationManager::Scope again;
+    engine::Services device;  // a device met for the first time
+    engine::LogCapture deviceLog(true);
     NativeBridge::Settings().sdkInt = c.sdk;
-    log.Clear();
     VibrationManager::Vibrate(Type::BIG);
     std::vector<std::string> calls;
-    for (const std::string& line : BridgeCalls()) calls.push_back(strip(line));
+    for (const std::string& line : BridgeCalls(deviceLog)) calls.push_back(strip(line));
     ASSERT_EQ(calls.size(), c.calls.size() + 3);
     EXPECT_EQ(calls[0], "class org.puffball.engine.GamePlayer -> player");
     EXPECT_EQ(calls[2], "call activity.getSystemService(\"vibrator\") -> vibrator");
@@ -119,10 +117,10 @@ TEST_F(VibrationTest, EachSdkLevelGetsItsOwnVibratorCalls) {
 
     // Answers are kept: a second pulse costs the vibrate call alone below 26, and the effect
     // and vibrate calls from 26 on.
-    log.Clear();
+    deviceLog.Clear();
     runtime.RunFrames(2);
     VibrationManager::Vibrate(Type::BIG);
-    EXPECT_EQ(BridgeCalls().size(), c.sdk < 26 ? 1u : 2u);
+    EXPECT_EQ(BridgeCalls(deviceLog).size(), c.sdk < 26 ? 1u : 2u);
     EXPECT_EQ(AndroidVibrationManager::HasAmplituideControl(), c.sdk >= 26);
   }
 }

@@ -1,0 +1,475 @@
+#include "engine/device/RenderSystem.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/anim/SkinnedMesh.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/device/GuiContext.h"
+#include "engine/device/Shaders.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DebugLineSystem.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineView.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/NearFade.h"
+#include "engine/ui/CanvasSystem.h"
+
+namespace engine {
+namespace {
+
+constexpr int kShadowMapSize = 2048;
+
+double ThreadMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+// Metres behind the fitted shadow volume, toward the light, whose casters still count.
+constexpr float kShadowCasterReach = 60.0f;
+
+// Characters' look when their SkinnedMesh names no material of its own.
+constexpr float kCharacterSmoothness = 0.45f;
+constexpr float kCharacterRim = 0.35f;
+
+struct LineVertex {
+  Vec3 position;
+  Vec4 colour;
+  Vec2 uv;
+};
+
+float SrgbToLinear(float c) {
+  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+Vec3 Linear(Colour srgb) {
+  return {SrgbToLinear(srgb.x), SrgbToLinear(srgb.y), SrgbToLinear(srgb.z)};
+}
+
+void SetVec3(const GlProgram& p, const char* name, Vec3 v) {
+  glUniform3f(p.Uniform(name), v.x, v.y, v.z);
+}
+
+void SetMat4(const GlProgram& p, const char* name, const Mat4& m) {
+  glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+// The sky and light a frame uses when the scene names none.
+const Camera& DefaultCamera() {
+  static const Camera camera;
+  return camera;
+}
+const Light& DefaultLight() {
+  static const Light light;
+  return light;
+}
+constexpr Vec3 kDefaultLightDirection{-0.35f, -0.8f, 0.48f};
+
+}  // namespace
+
+RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime) {
+  instances_.reserve(4096);
+  sorted_.reserve(4096);
+  items_.reserve(4096);
+  batches_.reserve(256);
+  skinned_.reserve(1024);
+  drawDebugLines = runtime.Authoring();
+}
+
+RenderSystem::~RenderSystem() {
+  ui_.reset();
+  if (guiAcquired_) GuiContext::Release();
+  if (!ready_) return;
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (lineVao_) glDeleteVertexArrays(1, &lineVao_);
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (lineBuffer_) glDeleteBuffers(1, &lineBuffer_);
+}
+
+bool RenderSystem::Init(std::string& error) {
+  if (!meshProgram_.Build("mesh shader", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+      !shadowProgram_.Build("shadow shader", shaders::kMeshVertex, shaders::kShadowFragment,
+                            error) ||
+      !skyProgram_.Build("sky shader", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+      !colourProgram_.Build("line shader", shaders::kColourVertex, shaders::kColourFragment, error))
+    return false;
+  if (!targets_.Init(kShadowMapSize)) {
+    error = "the driver cannot make a shadow map";
+    return false;
+  }
+  glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &lineVao_);
+  glGenBuffers(1, &lineBuffer_);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                        reinterpret_cast<const void*>(offsetof(LineVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                        reinterpret_cast<const void*>(offsetof(LineVertex, colour)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                        reinterpret_cast<const void*>(offsetof(LineVertex, uv)));
+  glBindVertexArray(0);
+  particles_.Init();
+  bands_.Init();
+  if (!GuiContext::Acquire(error)) return false;
+  guiAcquired_ = true;
+  ui_ = std::make_unique<UiRenderer>();
+  ready_ = true;
+  return true;
+}
+
+const GpuMesh& RenderSystem::GpuFor(const Mesh& mesh) {
+  for (auto& [key, gpu] : gpuMeshes_)
+    if (key == &mesh) return *gpu;
+  auto gpu = std::make_unique<GpuMesh>();
+  gpu->Upload(MeshSource::Of(mesh));
+  gpuMeshes_.emplace_back(&mesh, std::move(gpu));
+  return *gpuMeshes_.back().second;
+}
+
+void RenderSystem::Gather() {
+  instances_.clear();
+  items_.clear();
+  for (MeshView* view : MeshView::Enabled()) {
+    if (view->Owner().GetScene().GetRuntime() != &runtime_) continue;
+    const Material& m = view->material;
+    MeshInstance instance;
+    instance.model = view->GetTransform().LocalToWorld();
+    instance.colour = Vec4(Linear(m.baseColour), 1.0f);
+    const float flags = (m.unlit ? 1.0f : 0.0f) + (m.vertexColour ? 2.0f : 0.0f);
+    instance.params = Vec4(0.0f, m.smoothness, m.rim, flags);
+    items_.push_back({view->SortingRank(), view->SortingOrder(), &view->GetMesh(),
+                      static_cast<std::uint32_t>(instances_.size()), view->castShadows});
+    instances_.push_back(instance);
+  }
+  skinned_.clear();
+  runtime_.GetScene().FindAll(skinned_);
+  const Camera* camera = Camera::Main();
+  const NearFade* fade = camera ? camera->Owner().Get<NearFade>() : nullptr;
+  const std::uint32_t fading = fade && fade->Enabled() ? fade->LayerMask() : 0u;
+  for (SkinnedMesh* skinned : skinned_) {
+    if (!skinned->Enabled()) continue;
+    const Mesh& mesh = skinned->GetMesh();
+    const auto weights = skinned->ShapeWeights();
+    MeshInstance instance;
+    instance.model = skinned->GetTransform().LocalToWorld();
+    instance.colour = skinned->GetColour();
+    instance.colour.w = 1.0f;
+    const float weight = weights.empty() ? 0.0f : std::clamp(weights[0], 0.0f, 100.0f) * 0.01f;
+    const bool fades = (fading >> skinned->Owner().Layer() & 1u) != 0;
+    instance.params = Vec4(weight, kCharacterSmoothness, kCharacterRim, fades ? 6.0f : 2.0f);
+    items_.push_back({skinned->SortingRank(), skinned->SortingOrder(), &mesh,
+                      static_cast<std::uint32_t>(instances_.size()), true});
+    instances_.push_back(instance);
+  }
+}
+
+void RenderSystem::BuildBatches() {
+  const auto prepared = std::chrono::steady_clock::now();
+  // Drawing order is layer, then order, then mesh (one batch each); casters first within a
+  // batch, so the shadow pass draws a prefix of every batch.
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.castsShadow != b.castsShadow) return a.castsShadow;
+    return a.instance < b.instance;
+  });
+  sorted_.clear();
+  batches_.clear();
+  for (std::size_t i = 0; i < items_.size();) {
+    const Item& head = items_[i];
+    const Mesh* mesh = head.mesh;
+    const int rank = head.layerRank, order = head.order;
+    Batch batch{&GpuFor(*mesh), static_cast<int>(sorted_.size()), 0, 0};
+    for (; i < items_.size() && items_[i].mesh == mesh && items_[i].layerRank == rank &&
+           items_[i].order == order;
+         ++i) {
+      sorted_.push_back(instances_[items_[i].instance]);
+      ++batch.count;
+      if (items_[i].castsShadow) ++batch.casters;
+    }
+    batches_.push_back(batch);
+  }
+  frame_.prepareMicroseconds += Since(prepared);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  // A fresh store every frame (orphaning), so the driver need not wait for last frame's draws.
+  if (sorted_.size() > instanceCapacity_)
+    instanceCapacity_ = std::max<std::size_t>(sorted_.size() * 2, 1024);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)),
+               nullptr, GL_STREAM_DRAW);
+  if (!sorted_.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(sorted_.size() * sizeof(MeshInstance)), sorted_.data());
+}
+
+Mat4 RenderSystem::FitShadow(const Camera& camera, Vec3 d, float distance) const {
+  const Transform& t = camera.GetTransform();
+  const Vec3 eye = t.Position(), f = t.Forward(), r = t.Right(), u = t.Up();
+  const float tanY = std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
+  const float tanX = tanY * Camera::ScreenAspect();
+  const float depths[2] = {camera.NearClip(), std::min(distance, camera.FarClip())};
+  Vec3 corners[8];
+  Vec3 center(0.0f);
+  for (int i = 0; i < 8; ++i) {
+    const float z = depths[i >> 2];
+    const float sx = (i & 1) ? 1.0f : -1.0f;
+    const float sy = (i & 2) ? 1.0f : -1.0f;
+    corners[i] = eye + f * z + r * (sx * tanX * z) + u * (sy * tanY * z);
+    center += corners[i] * 0.125f;
+  }
+  float radius = 0.0f;
+  for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - center));
+  radius = std::ceil(radius);  // a steady size keeps the texels from swimming as the view turns
+  const Vec3 up = std::abs(d.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 view = glm::lookAtLH(Vec3(0.0f), d, up);
+  Vec3 lc = Vec3(view * Vec4(center, 1.0f));
+  const float texel = 2.0f * radius / static_cast<float>(targets_.ShadowSize());
+  lc.x = std::floor(lc.x / texel) * texel;
+  lc.y = std::floor(lc.y / texel) * texel;
+  const Mat4 projection =
+      glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
+                      lc.z - radius - kShadowCasterReach, lc.z + radius);
+  return projection * view;
+}
+
+void RenderSystem::SetSkyUniforms(const GlProgram& p, const Camera* camera,
+                                  const Light* light) const {
+  const Camera& c = camera ? *camera : DefaultCamera();
+  const Light& l = light ? *light : DefaultLight();
+  SetVec3(p, "uSkyTop", Linear(c.skyTop));
+  SetVec3(p, "uSkyHorizon", Linear(c.skyHorizon));
+  SetVec3(p, "uSkyBottom", Linear(c.skyBottom));
+  SetVec3(p, "uSunDirection", light ? light->Direction() : glm::normalize(kDefaultLightDirection));
+  SetVec3(p, "uSunColour", Linear(l.colour) * std::max(0.0f, l.intensity));
+}
+
+void RenderSystem::DrawShadows(const Mat4& lightViewProjection) {
+  glBindFramebuffer(GL_FRAMEBUFFER, targets_.ShadowFramebuffer());
+  glViewport(0, 0, targets_.ShadowSize(), targets_.ShadowSize());
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  shadowProgram_.Use();
+  SetMat4(shadowProgram_, "uViewProjection", lightViewProjection);
+  SetMat4(shadowProgram_, "uLightViewProjection", lightViewProjection);
+  for (const Batch& batch : batches_) {
+    if (batch.casters == 0) continue;
+    batch.gpu->DrawInstanced(instanceBuffer_, batch.first, batch.casters);
+    ++frame_.drawCalls;
+  }
+}
+
+void RenderSystem::DrawSky(const Camera* camera, const Mat4& viewProjection) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  skyProgram_.Use();
+  SetMat4(skyProgram_, "uInverseViewProjection", glm::inverse(viewProjection));
+  SetSkyUniforms(skyProgram_, camera, Light::Main());
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++frame_.drawCalls;
+}
+
+void RenderSystem::DrawMeshes(const Camera* camera, const Light* light, const Mat4& viewProjection,
+                              const Mat4& lightViewProjection) {
+  const Camera& c = camera ? *camera : DefaultCamera();
+  const Light& l = light ? *light : DefaultLight();
+  glEnable(GL_DEPTH_TEST);
+  // Equal depth passes, so a later layer or order wins ties (a decal on a floor).
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  meshProgram_.Use();
+  SetMat4(meshProgram_, "uViewProjection", viewProjection);
+  SetMat4(meshProgram_, "uLightViewProjection", lightViewProjection);
+  SetSkyUniforms(meshProgram_, camera, light);
+  SetVec3(meshProgram_, "uCamera", camera ? camera->GetTransform().Position() : Vec3(0.0f));
+  SetVec3(meshProgram_, "uLightColour", Linear(l.colour) * std::max(0.0f, l.intensity));
+  SetVec3(meshProgram_, "uAmbientSky", Linear(l.ambientSky));
+  SetVec3(meshProgram_, "uAmbientGround", Linear(l.ambientGround));
+  glUniform1f(meshProgram_.Uniform("uShadowStrength"), std::clamp(l.shadowStrength, 0.0f, 1.0f));
+  glUniform2f(meshProgram_.Uniform("uFog"), c.fogStart, c.fogEnd);
+  const NearFade* fade = camera ? camera->Owner().Get<NearFade>() : nullptr;
+  glUniform2f(meshProgram_.Uniform("uNearFade"), fade ? fade->start : 0.0f,
+              fade ? fade->end : 0.0f);
+  glUniform1f(meshProgram_.Uniform("uShadowTexel"),
+              1.0f / static_cast<float>(targets_.ShadowSize()));
+  glUniform1i(meshProgram_.Uniform("uShadowMap"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, targets_.ShadowTexture());
+  for (const Batch& batch : batches_) {
+    batch.gpu->DrawInstanced(instanceBuffer_, batch.first, batch.count);
+    ++frame_.drawCalls;
+    frame_.instances += batch.count;
+  }
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+}
+
+void RenderSystem::DrawLines(const Mat4& viewProjection) {
+  DebugLineSystem* lines = runtime_.FindSystem<DebugLineSystem>();
+  const bool wantShapes = drawPhysicsShapes && runtime_.FindSystem<PhysicsSystem>();
+  if (!drawDebugLines && !wantShapes) return;
+  DebugLineSystem& collected = lines ? *lines : runtime_.System<DebugLineSystem>();
+  if (drawDebugLines)
+    collected.Collect();
+  else
+    collected.Clear();
+  if (wantShapes) runtime_.FindSystem<PhysicsSystem>()->DrawShapes(collected);
+  const auto& points = collected.Points();
+  if (points.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+  if (points.size() > lineCapacity_) {
+    lineCapacity_ = std::max<std::size_t>(points.size() * 2, 4096);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineCapacity_ * sizeof(LineVertex)),
+                 nullptr, GL_STREAM_DRAW);
+  }
+  // Mapped, so the points go straight into the buffer without a staging copy.
+  auto* out = static_cast<LineVertex*>(glMapBufferRange(
+      GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(points.size() * sizeof(LineVertex)),
+      GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+  if (!out) return;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    out[i] = {points[i].position, points[i].colour, Vec2(0.0f)};
+  glUnmapBuffer(GL_ARRAY_BUFFER);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  colourProgram_.Use();
+  SetMat4(colourProgram_, "uViewProjection", viewProjection);
+  glUniform1f(colourProgram_.Uniform("uSoft"), 0.0f);
+  glBindVertexArray(lineVao_);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(points.size()));
+  ++frame_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void RenderSystem::DrawParticles(const Camera* camera, const Mat4& viewProjection) {
+  const Transform* eye = camera ? &camera->GetTransform() : nullptr;
+  const auto prepared = std::chrono::steady_clock::now();
+  particles_.Build(runtime_.GetScene(), eye ? eye->Position() : Vec3(0, 1.6f, 0),
+                   eye ? eye->Forward() : Vec3(0, 0, 1), eye ? eye->Right() : Vec3(1, 0, 0),
+                   eye ? eye->Up() : Vec3(0, 1, 0));
+  frame_.prepareMicroseconds += Since(prepared);
+  if (particles_.Count() == 0) return;
+  colourProgram_.Use();
+  SetMat4(colourProgram_, "uViewProjection", viewProjection);
+  frame_.drawCalls += particles_.Draw(colourProgram_.Uniform("uSoft"));
+  frame_.particles = particles_.Count();
+}
+
+void RenderSystem::DrawBands(const Camera* camera, const Mat4& viewProjection) {
+  const auto prepared = std::chrono::steady_clock::now();
+  bands_.Build(runtime_, camera ? camera->GetTransform().Position() : Vec3(0, 1.6f, 0));
+  frame_.prepareMicroseconds += Since(prepared);
+  if (bands_.Count() == 0) return;
+  colourProgram_.Use();
+  SetMat4(colourProgram_, "uViewProjection", viewProjection);
+  frame_.drawCalls += bands_.Draw(colourProgram_.Uniform("uSoft"));
+}
+
+void RenderSystem::Draw() {
+  if (!ready_) return;
+  const auto started = std::chrono::steady_clock::now();
+  const double threadStart = ThreadMicroseconds();
+  frame_ = RenderStats{};
+  // A minimised window has nothing to draw into; the last picture stays.
+  if (!targets_.Resize(Screen::Width(), Screen::Height(), samples)) return;
+
+  Camera* camera = Camera::Main();
+  Light* light = Light::Main();
+  const Camera& view = camera ? *camera : DefaultCamera();
+  const Mat4 viewProjection =
+      camera ? camera->ViewProjection()
+             : view.ProjectionMatrix(Camera::ScreenAspect()) *
+                   glm::lookAtLH(Vec3(0, 1.6f, 0), Vec3(0, 1.6f, 1), Vec3(0, 1, 0));
+
+  auto prepared = std::chrono::steady_clock::now();
+  Gather();
+  frame_.prepareMicroseconds += Since(prepared);
+  BuildBatches();
+  Mat4 lightViewProjection(1.0f);
+  const Vec3 lightDirection = light ? light->Direction() : glm::normalize(kDefaultLightDirection);
+  if (camera) {
+    const float distance = light ? light->shadowDistance : DefaultLight().shadowDistance;
+    lightViewProjection = FitShadow(*camera, lightDirection, std::max(1.0f, distance));
+    DrawShadows(lightViewProjection);
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, targets_.SceneFramebuffer());
+  glViewport(0, 0, targets_.Width(), targets_.Height());
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  DrawSky(camera, viewProjection);
+  DrawMeshes(camera, light, viewProjection, lightViewProjection);
+  DrawParticles(camera, viewProjection);
+  DrawBands(camera, viewProjection);
+  DrawLines(viewProjection);
+  targets_.Resolve();
+  glViewport(0, 0, targets_.Width(), targets_.Height());
+  if (const ui::CanvasSystem* canvases = runtime_.FindSystem<ui::CanvasSystem>())
+    frame_.drawCalls += ui_->Draw(*canvases, targets_.Width(), targets_.Height());
+  for (auto& overlay : overlays_) overlay();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindVertexArray(0);
+  hasPicture_ = true;
+  frame_.cpuMicroseconds = Since(started);
+  frame_.threadMicroseconds = ThreadMicroseconds() - threadStart;
+  stats_ = frame_;
+}
+
+bool RenderSystem::ReadPicture(std::vector<std::uint8_t>& pixels) const {
+  if (!hasPicture_) return false;
+  const int w = targets_.Width(), h = targets_.Height();
+  pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.PictureFramebuffer());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL's rows run bottom-up; pictures are stored top-down.
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h / 2; ++y)
+    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * row));
+  return true;
+}
+
+void RenderSystem::Present(int width, int height) const {
+  if (!hasPicture_ || width <= 0 || height <= 0) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.PictureFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, targets_.Width(), targets_.Height(), 0, 0, width, height,
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace engine
