@@ -13,9 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Random.h"
 #include "engine/physics/ProjectSettings.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshView.h"
@@ -46,7 +46,6 @@ class LevelLooksTest : public testing::Test {
     runtime.Frame();  // the app controller starts and warms up the saved level
   }
 
-  engine::App::Scope appScope;
   testing_support::TempFolder data;
   engine::LogCapture quiet{true};
   engine::Runtime runtime;
