@@ -23,6 +23,9 @@ namespace {
 // whose section has not begun): let it be for a while.
 constexpr double kNoSwellSeconds = 1.5;
 constexpr double kLetBeSeconds = 5.0;
+// A walking enemy draws the eye from the walking one aimed at once it is this much nearer; a
+// little less near and the eye stays, so two side by side do not pull it to and fro.
+constexpr float kNearerShare = 0.75f;
 
 // `degrees` brought into [-180, 180).
 float Wrap(float degrees) {
@@ -144,8 +147,11 @@ void Autopilot::Act() {
 
   const AutopilotView::Sighting* target = targetId_ ? view_.Find(targetId_) : nullptr;
   const AutopilotView::Sighting* better = Choose(now);
-  // A walking enemy that comes into view draws the eye from one standing still.
-  if (target && better && better->walking && !target->walking) target = nullptr;
+  // A walking enemy that comes into view draws the eye from one standing still, and one walking
+  // in clearly nearer than the walking one aimed at draws it too: the nearer threat first.
+  if (target && better && better->walking &&
+      (!target->walking || better->distance < kNearerShare * target->distance))
+    target = nullptr;
   if (!target) {
     target = better;
     if (!target) {

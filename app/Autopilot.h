@@ -22,9 +22,10 @@ namespace app {
 /// moment to react to one, moves its finger no faster than a hand does and aims with a hand's
 /// error, by skill. It acts through the scripted touch source: presses, drags and holds to fire
 /// at the chosen enemy, lifts when nothing is in view or when the drag runs out of screen (to
-/// press again on the other side). Enemies that walk come first, then the nearest; an enemy
-/// standing still that does not swell under the beam for a while is let be until it sets off
-/// walking; one walking at the rig never is. The same seed and skill play the same game.
+/// press again on the other side). Enemies that walk come first, then the nearest, and a walking
+/// one clearly nearer than the walking one aimed at takes over; an enemy standing still that does
+/// not swell under the beam for a while is let be until it sets off walking; one walking at the rig
+/// never is. The same seed and skill play the same game.
 class Autopilot {
  public:
   /// Installs a scripted touch source in `runtime`'s input.

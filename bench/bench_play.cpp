@@ -55,6 +55,7 @@
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
 #include "game/flow/CoreDef.h"
+#include "game/level/EnemySpawn.h"
 #include "game/level/Section.h"
 #include "game/player/Player.h"
 
@@ -100,6 +101,23 @@ app::GameSession& LoadedSession(std::unique_ptr<app::GameSession>& session) {
   return *session;
 }
 
+// Every kind of enemy the level content brings: the tuning's own and each one a spawn marker of
+// a section names, in the order the sections first name them.
+std::vector<const AI*> EnemyKinds(const CoreDef& def) {
+  std::vector<const AI*> kinds{def.targetDef.dollPrefab.Get()};
+  std::vector<engine::Ref<Section>> sections = def.sections;
+  sections.push_back(def.initialSection);
+  sections.push_back(def.finalSection);
+  for (const auto& section : sections) {
+    if (!section) continue;
+    for (const EnemySpawn* spawn : section->Owner().FindAllDown<EnemySpawn>(true)) {
+      const AI* kind = spawn->prefab.TryGet();
+      if (kind && std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+    }
+  }
+  return kinds;
+}
+
 void BM_PlaySteady(benchmark::State& state) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
   engine::NativeBridge::SetRumbleHandler(nullptr);
@@ -115,8 +133,10 @@ void BM_PlaySteady(benchmark::State& state) {
   runtime.Frame();  // the app controller starts and warms up the first level
   Player& rig = *core.CurrentPlayer();
 
-  // The ring: 100 enemies 12 to 20 m around the rig, in play in the current section, and no
-  // others: the level's own would die under the beam and make the frames unsteady.
+  // The ring: 100 enemies 12 to 20 m around the rig, of every kind in turn, in play in the
+  // current section, and no others: the level's own would die under the beam and make the
+  // frames unsteady.
+  const std::vector<const AI*> kinds = EnemyKinds(def);
   for (const auto& ref : core.AllEnemies())
     if (AI* own = ref.TryGet()) engine::DestroyNow(&own->Owner());
   Section& section = *core.CurrentSection();
@@ -124,7 +144,7 @@ void BM_PlaySteady(benchmark::State& state) {
   for (int i = 0; i < kEnemies; ++i) {
     const float angle = 6.2831853f * static_cast<float>(i) / kEnemies;
     const float radius = 12.0f + 8.0f * static_cast<float>(i % 5) / 4.0f;
-    AI* enemy = engine::Clone(def.targetDef.dollPrefab.Get(), &section.Owner());
+    AI* enemy = engine::Clone(kinds[static_cast<std::size_t>(i) % kinds.size()], &section.Owner());
     enemy->GetTransform().SetPosition(
         engine::Vec3(std::sin(angle) * radius, 0.0f, std::cos(angle) * radius));
     enemy->target = &rig.GetTransform();
@@ -185,6 +205,7 @@ void BM_PlaySteady(benchmark::State& state) {
       dyingSteps > 0 ? static_cast<double>(dyingAllocations) / static_cast<double>(dyingSteps)
                      : 0.0;
   state.counters["ragdolls"] = died;
+  state.counters["enemy_kinds"] = static_cast<double>(kinds.size());
   const double looks = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
   state.counters["view_us_per_frame"] = viewMicroseconds / looks;
   state.counters["view_allocs_per_frame"] = static_cast<double>(viewAllocations) / looks;

@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the enemy character template (assets/templates/Enemy.template.json) from the table below,
-with its animator controller (assets/anim/Enemy.animator.json: idle, walk and a floaty low-gravity
-walk on the bools "walk" and "LowGravity", and a layer per limb showing it inflated), and the same
-character as the game test fixture (tests/fixtures/game).
+"""Writes the enemy character templates (assets/templates/<Kind>.template.json) from the tables
+below, each with its animator controller (assets/anim/<Kind>.animator.json: idle, walk and a floaty
+low-gravity walk on the bools "walk" and "LowGravity", and a layer per limb showing it inflated),
+and the standard character as the game test fixture (tests/fixtures/game).
+
+There are three kinds, one body scaled and coloured three ways (KINDS): the standard Enemy; the
+Brute, big and slow, whose parts swell more slowly so it takes longer under the beam; and the Imp,
+small and quick, which swells fast but gives less time to aim.
 
 The character is a puppet of seven rigid parts, siblings under the root, each a rounded mesh whose
 blend shape 0 is its inflated look (the part's size), with a collider that grows with it. While alive the parts are kinematic and follow the
@@ -18,11 +22,17 @@ import re
 
 ENEMY_LAYER = 8
 
+# Each kind: body scale, walk speed scale (of the tuning's walk speeds), inflation speed scale
+# (of each part's own ratio), and its colours (skin, shirt, trousers).
+KINDS = {
+    "Enemy": (1.0, 1.0, 1.0, ((1.0, 0.84, 0.7, 1), (1.0, 0.55, 0.47, 1), (0.46, 0.6, 0.95, 1))),
+    "Brute": (1.3, 0.65, 0.55, ((0.78, 0.9, 0.62, 1), (0.46, 0.7, 0.42, 1), (0.5, 0.46, 0.44, 1))),
+    "Imp": (0.65, 1.15, 2.0, ((0.98, 0.8, 0.92, 1), (0.74, 0.52, 0.95, 1), (1.0, 0.78, 0.5, 1))),
+}
+
 # name: centre, mass, shape (sphere radius | capsule radius and height), joined to (part, anchor
 #       in own space, twist axis), adjacency, speed ratio, colour
-SKIN = (1.0, 0.84, 0.7, 1)
-SHIRT = (1.0, 0.55, 0.47, 1)
-TROUSERS = (0.46, 0.6, 0.95, 1)
+SKIN, SHIRT, TROUSERS = 0, 1, 2  # the kind's colours
 PARTS = {
     "BottomBody": ((0, 0.9, 0), 3.0, ("sphere", 0.2), None,
                    ["TopBody", "LeftLeg", "RightLeg"], 1.0, TROUSERS),
@@ -51,7 +61,6 @@ FIELDS = {"LeftLeg": "leftLeg", "RightLeg": "rightLeg", "LeftArm": "leftArm",
           "BottomBody": "bottomBody"}
 
 ROOT, AI, RAGDOLL, BALLOON, SAMPLE, ANIMATOR = 1, 2, 3, 4, 5, 6
-CONTROLLER = "anim/Enemy.animator.json"
 
 # The four limb layers and the pose each shows at full weight: (part, property, value).
 LIMB_LAYERS = {
@@ -78,22 +87,31 @@ def ids(index):
             "joint": base + 4, "mesh": base + 5, "scale": base + 6}
 
 
-def part(index, name, row, all_ids):
+def scaled(v, k):
+    return [round(x * k, 4) for x in v]
+
+
+def part(name, row, all_ids, kind):
+    size, _, inflation, colours = KINDS[kind]
     position, mass, shape, joint, adjacent, speed, colour = row
+    position = scaled(position, size)
+    mass = round(mass * size ** 3, 3)
     own = all_ids[name]
-    radius = shape[1]
+    radius = round(shape[1] * size, 4)
     if shape[0] == "sphere":
         collider = {"type": "SphereCollider", "id": own["collider"], "radius": num(radius)}
         primitive = {"kind": SPHERE, "radius": num(radius), "segments": 16, "swell": SWELL}
     else:
+        height = round(shape[2] * size, 4)
         collider = {"type": "CapsuleCollider", "id": own["collider"], "radius": num(radius),
-                    "height": num(shape[2])}
-        primitive = {"kind": CAPSULE, "radius": num(radius), "height": num(shape[2]),
+                    "height": num(height)}
+        primitive = {"kind": CAPSULE, "radius": num(radius), "height": num(height),
                      "segments": 12, "swell": SWELL}
     components = [
         {"type": "SkinnedMesh", "id": own["mesh"], "primitive": primitive,
-         "colour": list(colour)},
-        {"type": "HitTarget", "id": own["target"], "ratioSpeedSizeUp": num(speed),
+         "colour": list(colours[colour])},
+        {"type": "HitTarget", "id": own["target"],
+         "ratioSpeedSizeUp": num(round(speed * inflation, 4)),
          "scaleCollider": {"ref": own["scale"]}, "maxScale": 100, "minScaleDown": 40,
          "visual": {"ref": own["mesh"]}, "balloonDir": {"ref": BALLOON},
          "vibrationOnHit": True, "vibrationOnDeath": name in ("Head", "TopBody"),
@@ -110,7 +128,7 @@ def part(index, name, row, all_ids):
         other, anchor, axis = joint
         components.append({"type": "Joint", "id": own["joint"],
                            "connectedBody": {"ref": all_ids[other]["body"]},
-                           "anchor": vec(anchor), "axis": vec(axis), "swingLimit1": 35,
+                           "anchor": vec(scaled(anchor, size)), "axis": vec(axis), "swingLimit1": 35,
                            "swingLimit2": 35, "twistLimit": 20})
     return {"id": own["object"], "name": name, "layer": ENEMY_LAYER,
             "transform": {"position": vec(position)}, "components": components}
@@ -131,8 +149,9 @@ def swing(path, prop, amplitude, length, phase=1, offset=0.0):
                  (length, offset))
 
 
-def controller():
-    y = {name: row[0][1] for name, row in PARTS.items()}
+def controller(kind):
+    size = KINDS[kind][0]
+    y = {name: round(row[0][1] * size, 4) for name, row in PARTS.items()}
     idle = [swing("TopBody", "position.y", 0.015, 2.0, offset=y["TopBody"]),
             swing("Head", "position.y", 0.02, 2.0, offset=y["Head"])]
     walk = [swing("LeftLeg", "rotation.x", 24, 0.8), swing("RightLeg", "rotation.x", 24, 0.8, -1),
@@ -160,13 +179,15 @@ def controller():
         layers.append({"name": layer, "weight": 0, "mask": [layer],
                        "states": [{"name": "Inflated", "clip": layer + "Inflated"}]})
         clips.append({"name": layer + "Inflated", "length": 1.0, "loop": False,
-                      "curves": [curve(part, prop, (0, v)) for part, prop, v in pose]})
+                      "curves": [curve(part, prop, (0, v if prop.startswith("rotation")
+                                                    else round(v * size, 4)))
+                                 for part, prop, v in pose]})
     return {"parameters": [{"name": "walk", "kind": "bool"},
                            {"name": "LowGravity", "kind": "bool"}],
             "layers": layers, "clips": clips}
 
 
-def enemy():
+def enemy(kind):
     names = list(PARTS)
     all_ids = {name: ids(i) for i, name in enumerate(names)}
     ai = {"type": "AI", "id": AI, "animator": {"ref": ANIMATOR}, "ragdollScript": {"ref": RAGDOLL}}
@@ -174,19 +195,22 @@ def enemy():
         ai[field] = {"ref": all_ids[name]["target"]}
     ai.update({"layerLeftLeg": "LeftLeg", "layerRightLeg": "RightLeg",
                "layerLeftArm": "LeftArm", "layerRightArm": "RightArm"})
+    if KINDS[kind][1] != 1:
+        ai["walkSpeedScale"] = num(KINDS[kind][1])
     return {
         "id": ROOT,
-        "name": "Enemy",
+        "name": kind,
         "layer": ENEMY_LAYER,
         "components": [
-            {"type": "Animator", "id": ANIMATOR, "controller": {"asset": CONTROLLER}},
+            {"type": "Animator", "id": ANIMATOR,
+             "controller": {"asset": f"anim/{kind}.animator.json"}},
             ai,
             {"type": "RagdollScript", "id": RAGDOLL, "animator": {"ref": ANIMATOR}},
             {"type": "BalloonDir", "id": BALLOON,
              "hitTarget": [{"ref": all_ids[n]["target"]} for n in names]},
             {"type": "SampleTarget", "id": SAMPLE},
         ],
-        "children": [part(i, n, PARTS[n], all_ids) for i, n in enumerate(names)],
+        "children": [part(n, PARTS[n], all_ids, kind) for n in names],
     }
 
 
@@ -197,12 +221,14 @@ def dumps(value):
 
 
 def main():
-    text = dumps(enemy()) + "\n"
-    animation = dumps(controller()) + "\n"
-    for root in ("assets", "tests/fixtures/game"):
-        pathlib.Path(root, "templates", "Enemy.template.json").write_text(text)
-        pathlib.Path(root, CONTROLLER).parent.mkdir(parents=True, exist_ok=True)
-        pathlib.Path(root, CONTROLLER).write_text(animation)
+    for kind in KINDS:
+        text = dumps(enemy(kind)) + "\n"
+        animation = dumps(controller(kind)) + "\n"
+        roots = ("assets", "tests/fixtures/game") if kind == "Enemy" else ("assets",)
+        for root in roots:
+            pathlib.Path(root, "templates", f"{kind}.template.json").write_text(text)
+            pathlib.Path(root, "anim").mkdir(parents=True, exist_ok=True)
+            pathlib.Path(root, "anim", f"{kind}.animator.json").write_text(animation)
 
 
 if __name__ == "__main__":

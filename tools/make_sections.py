@@ -17,14 +17,18 @@ section coarsely, the way the game does: entered through the section transition 
 section starts its level instead), once with all its enemies and once for each enemy alone
 (what a player who shoots the others at once meets), at every screen shape in SCREENS. It reads
 the walk speeds and the rig's tuning from assets/tuning/Core.asset.json, the camera from
-assets/scenes/Game.scene.json, the enemy's body from assets/templates/Enemy.template.json and
-the kill volume from assets/templates/Player.template.json, and refuses to write a section whose
+assets/scenes/Game.scene.json, each kind's body and walk speed scale from
+assets/templates/<Kind>.template.json (tools/make_enemy.py writes them) and the kill volume from
+assets/templates/Player.template.json, and refuses to write a section whose
 estimate falls short of WARNING + MARGIN, naming the section and the enemy. The game itself is
 measured by tests/game/level/ThreatsInViewTest.cpp.
 
-Each leg between waypoints gets a ground slab with low kerbs along its edges and a crate beyond
-them: static colliders on the default layer, so the beam is stopped by them. Some sections hold
-free inflatable barrels that float off when inflated enough.
+The walkway is one strip along the path: a ground slab per leg, cut square where it meets the
+next section and mitred at each bend, with low kerbs along both edges that meet at the bends
+(static colliders on the default layer, so the beam is stopped by them). Beyond the kerbs stand
+prop spots at a steady pace, where the level's look stands its props (tools/make_looks.py); the
+slabs, kerbs and barrels carry the look's palette slots. Some sections hold free inflatable
+barrels that float off when inflated enough.
 
 Run from the repository root: tools/make_sections.py (--table prints every warning time).
 """
@@ -48,6 +52,7 @@ class Enemy:
     hold: int          # index of the waypoint the rig waits at while this enemy lives
     ahead: float       # metres from that waypoint
     bearing: float = 0.0  # degrees right of the view's axis, seen from that waypoint
+    kind: str = "Enemy"   # the character template (tools/make_enemy.py): Enemy, Brute or Imp
 
 
 @dataclass
@@ -89,13 +94,54 @@ SECTIONS = {
                            [Enemy(1, 7, 5), Enemy(1, 8.5, -5), Enemy(2, 7, 0),
                             Enemy(2, 9, -5), Enemy(3, 7, 4)],
                            radii={2: 3.0}),
+    # From here on the big slow Brute and the small quick Imp join the standard enemy.
+    "S3_BruteGate": Section(3, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 15)],
+                            [Enemy(2, 9, 0, "Brute"), Enemy(1, 7.5, -5), Enemy(2, 7.5, 5)],
+                            objects=[(3.3, 0, 7)]),
+    "S3_Bridge": Section(3, [(0, 0, 0), (0, 0.3, 5), (0, 0.6, 10), (0, 0.6, 15)],
+                         [Enemy(1, 7.5, -4), Enemy(1, 9.5, 4), Enemy(2, 8.5, 0, "Brute")],
+                         add_distance=0.5),
+    "S4_ImpRun": Section(4, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 15)],
+                         [Enemy(1, 13.5, 0, "Imp"), Enemy(1, 8, -5), Enemy(2, 11, 3, "Imp"),
+                          Enemy(2, 8, -3)]),
+    "S4_Switchback": Section(4, [(0, 0, 0), (0, 0, 5), (1.5, 0, 9.5), (1.5, 0, 14), (0, 0, 18.5)],
+                             [Enemy(1, 8, 5), Enemy(2, 8.5, -4, "Brute"), Enemy(3, 10, 0, "Imp"),
+                              Enemy(3, 8, 5)],
+                             objects=[(-3.2, 0, 12)]),
+    # The rig waits in the courtyard until every enemy is down.
+    "S4_Courtyard": Section(4, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 14)],
+                            [Enemy(0, 9, -6), Enemy(0, 11, 6), Enemy(0, 13, 0, "Brute"),
+                             Enemy(0, 16, -3, "Imp")],
+                            explicit=True, objects=[(-3.3, 0, 8), (3.4, 0, 12)]),
+    "S5_Crossfire": Section(5, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 15), (0, 0, 19)],
+                            [Enemy(1, 7.5, 6), Enemy(1, 8.5, -6), Enemy(2, 11, 0, "Imp"),
+                             Enemy(2, 8.5, -4, "Brute"), Enemy(3, 8, 4)]),
+    "S5_HighRoad": Section(5, [(0, 0, 0), (0, 0.4, 5), (-1, 0.8, 9), (-1, 1, 14), (-1, 1, 18)],
+                           [Enemy(1, 7.5, -5), Enemy(2, 8.5, 0, "Brute"), Enemy(2, 11, -3, "Imp"),
+                            Enemy(3, 8, 3), Enemy(3, 11, -3, "Imp")],
+                           add_distance=1.0, objects=[(3.3, 1, 15)]),
+    "S5_Siege": Section(5, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 14)],
+                        [Enemy(0, 9, -6), Enemy(0, 10.5, 6, "Brute"), Enemy(0, 13, 0, "Imp"),
+                         Enemy(0, 14, -3), Enemy(0, 16, 4, "Imp")],
+                        explicit=True),
+    "S6_Horde": Section(6, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 15), (0, 0, 20)],
+                        [Enemy(1, 7.5, -5), Enemy(1, 13, 3, "Imp"), Enemy(2, 8.5, 0, "Brute"),
+                         Enemy(2, 11, -5, "Imp"), Enemy(3, 7.5, 5), Enemy(3, 9.5, -3, "Brute")],
+                        objects=[(-3.3, 0, 9), (3.3, 0, 16)]),
+    "S6_Arena": Section(6, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 14)],
+                        [Enemy(0, 8.5, -6), Enemy(0, 10.5, 6, "Imp"), Enemy(0, 11.5, -2, "Brute"),
+                         Enemy(0, 13, 3), Enemy(0, 15, -5, "Imp")],
+                        explicit=True),
 }
 
+# The first look's colours; every look repaints them by palette slot (tools/make_looks.py).
 GROUND = [0.74, 0.88, 0.7, 1]
 KERB = [0.96, 0.9, 0.76, 1]
-CRATE = [0.96, 0.74, 0.5, 1]
 BARREL = [0.68, 0.8, 1.0, 1]
+SLOT_GROUND, SLOT_KERB, SLOT_BARREL = 0, 1, 4
 HALF_WIDTH = 4.0
+PROP_SIDE = HALF_WIDTH + 1.7  # metres from the path's centre to a prop spot
+PROP_PACE = 4.5               # metres along the path between prop spots on one side
 # Primitive kinds of the engine's procedural meshes.
 BOX, ROUNDED_BOX, SPHERE, CAPSULE = 0, 1, 2, 3
 
@@ -156,9 +202,38 @@ class World:
         self.fov = fields.get("fieldOfView", 60.0)
         self.min_across = fields.get("minHorizontalFieldOfView", 0.0)
 
+        self.bodies = {}
+
+        rig = load_json("templates/Player.template.json")
+        zone = find(rig, "KillZone")
+        sphere = next(c for c in zone["components"] if c["type"] == "SphereCollider")
+        self.kill_height = zone["transform"]["position"][1]
+        self.kill = sphere["radius"]
+
+    def body(self, kind):
+        if kind not in self.bodies:
+            self.bodies[kind] = Body(load_json(f"templates/{kind}.template.json"), self.walk)
+        return self.bodies[kind]
+
+    def view(self, aspect):
+        """Tangents of the half view up-down and across at a screen shape."""
+        vertical = self.fov
+        if self.min_across > 0:
+            keep = 2 * math.degrees(math.atan(math.tan(math.radians(self.min_across / 2)) / aspect))
+            vertical = max(vertical, keep)
+        up = math.tan(math.radians(vertical / 2))
+        return up, up * aspect
+
+
+class Body:
+    """One kind of enemy: its parts as boxes and its walking speed."""
+
+    def __init__(self, template, walk):
+        ai = next(c for c in template["components"] if c["type"] == "AI")
+        self.walk = walk * ai.get("walkSpeedScale", 1.0)
         # The body as boxes around its parts (x, y, z half sizes at their centres).
         self.parts = []
-        for part in load_json("templates/Enemy.template.json")["children"]:
+        for part in template["children"]:
             mesh = next((c for c in part["components"] if c["type"] == "SkinnedMesh"), None)
             if not mesh:
                 continue
@@ -175,21 +250,6 @@ class World:
         self.trunk = (trunk_y - (trunk_h - trunk_r), trunk_y + (trunk_h - trunk_r))
         self.side = max(abs(c[0]) + h[0] for c, h in self.parts)
 
-        rig = load_json("templates/Player.template.json")
-        zone = find(rig, "KillZone")
-        sphere = next(c for c in zone["components"] if c["type"] == "SphereCollider")
-        self.kill_height = zone["transform"]["position"][1]
-        self.kill = sphere["radius"]
-
-    def view(self, aspect):
-        """Tangents of the half view up-down and across at a screen shape."""
-        vertical = self.fov
-        if self.min_across > 0:
-            keep = 2 * math.degrees(math.atan(math.tan(math.radians(self.min_across / 2)) / aspect))
-            vertical = max(vertical, keep)
-        up = math.tan(math.radians(vertical / 2))
-        return up, up * aspect
-
 
 def hop_curve(r):
     """The rig's hop profile over a leg, 0 to 1 and back (the tuning's curve)."""
@@ -197,12 +257,12 @@ def hop_curve(r):
     return 2 * t - t * t
 
 
-def on_screen(world, enemy, eye, up, across):
+def on_screen(body, enemy, eye, up, across):
     """Whether every part of an enemy standing at `enemy`, facing the eye, is in view."""
     dx, dz = eye[0] - enemy[0], eye[2] - enemy[2]
     n = math.hypot(dx, dz) or 1.0
     fx, fz = dx / n, dz / n
-    for (cx, cy, cz), (hx, hy, hz) in world.parts:
+    for (cx, cy, cz), (hx, hy, hz) in body.parts:
         for sx in (-1, 1):
             for sy in (-1, 1):
                 for sz in (-1, 1):
@@ -221,6 +281,7 @@ def play(world, section, first, keep, step=1 / 50, longest=60.0):
     enemy kept, (seconds to reach the rig or None, seconds on screen per screen shape)."""
     path = section.path
     spots = [enemy_position(section, e) for e in section.enemies]
+    bodies = [world.body(e.kind) for e in section.enemies]
     views = [world.view(w / h) for w, h in SCREENS]
     rig, target = list(path[0]), 1
     if not first:
@@ -248,15 +309,17 @@ def play(world, section, first, keep, step=1 / 50, longest=60.0):
                 d = [rig[k] - e[k] for k in range(3)]
                 length = math.sqrt(sum(v * v for v in d))
                 if 1e-6 < length < world.reach:
-                    e[0] += d[0] / length * world.walk * step
-                    e[2] += d[2] / length * world.walk * step
+                    e[0] += d[0] / length * bodies[i].walk * step
+                    e[2] += d[2] / length * bodies[i].walk * step
         if target < len(path) and not (section.explicit and waiting):
             goal = path[target]
             distance = math.dist(rig, goal)
             zone = section.radii.get(target, world.near_zone)
             blocked = playing and any(
-                math.hypot(enemies[i][0] - rig[0], enemies[i][2] - rig[2]) - world.front < distance
-                or math.hypot(enemies[i][0] - goal[0], enemies[i][2] - goal[2]) - world.side < zone
+                math.hypot(enemies[i][0] - rig[0], enemies[i][2] - rig[2]) - bodies[i].front
+                < distance
+                or math.hypot(enemies[i][0] - goal[0], enemies[i][2] - goal[2]) - bodies[i].side
+                < zone
                 for i in alive)
             if not blocked:
                 move = min(world.rig_speed * step, distance)
@@ -275,11 +338,12 @@ def play(world, section, first, keep, step=1 / 50, longest=60.0):
             for i in alive:
                 e = enemies[i]
                 for s, (up, across) in enumerate(views):
-                    if on_screen(world, e, eye, up, across):
+                    if on_screen(bodies[i], e, eye, up, across):
                         state[i][1][s] += step
-                reach = world.kill + world.front
+                reach = world.kill + bodies[i].front
                 centre = rig[1] + world.kill_height
-                lift = max(0.0, e[1] + world.trunk[0] - centre, centre - e[1] - world.trunk[1])
+                lift = max(0.0, e[1] + bodies[i].trunk[0] - centre,
+                           centre - e[1] - bodies[i].trunk[1])
                 if math.hypot(e[0] - rig[0], e[2] - rig[2]) ** 2 + lift ** 2 < reach ** 2:
                     state[i][0] = t
         t += step
@@ -315,49 +379,112 @@ def waypoint(i, position, radius):
     return node
 
 
-def marker(i, position):
+def marker(i, position, kind):
+    fields = {"type": "EnemySpawn"}
+    if kind != "Enemy":
+        fields["prefab"] = {"asset": f"templates/{kind}.template.json"}
     return {"name": f"Spawn{i}",
             "transform": {"position": r3(position), "rotation": [0, 180, 0]},
-            "components": [{"type": "EnemySpawn"}]}
+            "components": [fields]}
 
 
-def block(name, position, rotation, size, colour, rounded=False):
-    primitive = {"kind": ROUNDED_BOX if rounded else BOX, "size": r3(size)}
-    if rounded:
-        primitive["radius"] = 0.08
+def block(name, position, rotation, size, colour, slot):
     return {"name": name,
             "transform": {"position": r3(position), "rotation": r3(rotation)},
             "components": [
-                {"type": "SkinnedMesh", "primitive": primitive, "colour": colour},
+                {"type": "SkinnedMesh", "primitive": {"kind": BOX, "size": r3(size)},
+                 "colour": colour},
                 {"type": "BoxCollider", "size": r3(size)},
+                {"type": "LookSurface", "slot": slot},
             ]}
 
 
-def legs(path):
-    """Ground, kerbs and a crate for each leg between consecutive waypoints."""
+def strip(path, lead_in):
+    """The walkway's centre line: the path, led in straight from `lead_in` metres before its
+    first waypoint (the gap the section leaves after the previous one)."""
+    x, y, z = path[0]
+    return [(x, y, z - lead_in)] + list(path) if lead_in > 0 else list(path)
+
+
+def heading(a, b):
+    return math.atan2(b[0] - a[0], b[2] - a[2])
+
+
+def bend(line, i):
+    """Half the turn at point i of the line (0 at its ends), in radians, signed to the right."""
+    if i <= 0 or i >= len(line) - 1:
+        return 0.0
+    turn = heading(line[i], line[i + 1]) - heading(line[i - 1], line[i])
+    return math.atan2(math.sin(turn), math.cos(turn)) / 2
+
+
+def edge(line, i, side):
+    """Point i of the line's edge `side` metres to its right (negative: left), mitred."""
+    half = bend(line, i)
+    yaw = heading(line[i - 1], line[i]) + half if i > 0 else heading(line[0], line[1])
+    reach = side / math.cos(half)
+    x, y, z = line[i]
+    return (x + math.cos(yaw) * reach, y, z - math.sin(yaw) * reach)
+
+
+def beam(name, a, b, width, height, colour, slot, extend=(0.0, 0.0), drop=0.0):
+    """A box from a to b (its top centre line), `extend` metres longer at each end."""
+    dx, dy, dz = (b[k] - a[k] for k in range(3))
+    flat = math.hypot(dx, dz)
+    yaw = math.degrees(math.atan2(dx, dz)) % 360
+    pitch = -math.degrees(math.atan2(dy, flat))
+    length = math.hypot(flat, dy)
+    unit = (dx / length, dy / length, dz / length)
+    shift = (extend[1] - extend[0]) / 2
+    mid = tuple((a[k] + b[k]) / 2 + unit[k] * shift for k in range(3))
+    return block(name, (mid[0], mid[1] - height / 2 + drop, mid[2]), (pitch, yaw, 0),
+                 (width, height, length + extend[0] + extend[1]), colour, slot)
+
+
+def walkway(path, lead_in):
+    """Ground slabs mitred at the bends and kerbs along both edges, meeting at the corners."""
+    line = strip(path, lead_in)
     nodes = []
-    for i in range(len(path) - 1):
-        (x0, y0, z0), (x1, y1, z1) = path[i], path[i + 1]
-        dx, dy, dz = x1 - x0, y1 - y0, z1 - z0
-        flat = math.hypot(dx, dz)
-        yaw = math.degrees(math.atan2(dx, dz)) % 360
-        pitch = -math.degrees(math.atan2(dy, flat))
-        length = math.hypot(flat, dy) + 3.0  # overlaps its neighbours at the bends
-        mid = ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2)
-        right = (math.cos(math.radians(yaw)), 0, -math.sin(math.radians(yaw)))
-        rotation = (pitch, yaw, 0)
+    for i in range(len(line) - 1):
+        # Each slab reaches the outer corner of the bends at its ends; its inner side runs on
+        # under the next slab.
+        ends = tuple(HALF_WIDTH * abs(math.tan(bend(line, j))) for j in (i, i + 1))
         # Its top 2 cm above the level's low ground, so the two never fight over a pixel.
-        nodes.append(block(f"Ground{i}", (mid[0], mid[1] - 0.08, mid[2]), rotation,
-                           (2 * HALF_WIDTH, 0.2, length), GROUND))
+        nodes.append(beam(f"Ground{i}", line[i], line[i + 1], 2 * HALF_WIDTH, 0.2, GROUND,
+                          SLOT_GROUND, ends, drop=0.02))
         for side, label in ((1, "R"), (-1, "L")):
-            at = (mid[0] + right[0] * side * HALF_WIDTH, mid[1] + 0.2,
-                  mid[2] + right[2] * side * HALF_WIDTH)
-            nodes.append(block(f"Kerb{label}{i}", at, rotation, (0.3, 0.4, length), KERB))
-        side = 1 if i % 2 == 0 else -1
-        at = (mid[0] + right[0] * side * (HALF_WIDTH + 1.5), mid[1] + 0.4,
-              mid[2] + right[2] * side * (HALF_WIDTH + 1.5))
-        nodes.append(block(f"Crate{i}", at, (0, (yaw + 20) % 360, 0), (0.8, 0.8, 0.8), CRATE,
-                           rounded=True))
+            a, b = edge(line, i, side * HALF_WIDTH), edge(line, i + 1, side * HALF_WIDTH)
+            # Kerbs overlap by their own half width at a bend, so the corner is closed.
+            grow = tuple(0.15 if 0 < j < len(line) - 1 else 0.0 for j in (i, i + 1))
+            nodes.append(beam(f"Kerb{label}{i}", a, b, 0.3, 0.4, KERB, SLOT_KERB, grow,
+                              drop=0.4))
+    return nodes
+
+
+def prop_spots(name, path):
+    """Spots beside the walkway at a steady pace, alternating sides, each with a variant."""
+    line = list(path)
+    total = sum(math.dist(a, b) for a, b in zip(line, line[1:]))
+    seed = sum(ord(c) for c in name)
+    nodes, along, k = [], PROP_PACE / 2, 0
+    while along < total:
+        rest, i = along, 0
+        while i < len(line) - 2 and rest > math.dist(line[i], line[i + 1]):
+            rest -= math.dist(line[i], line[i + 1])
+            i += 1
+        a, b = line[i], line[i + 1]
+        t = rest / math.dist(a, b)
+        x, y, z = (a[j] + (b[j] - a[j]) * t for j in range(3))
+        yaw = heading(a, b)
+        side = 1 if k % 2 == 0 else -1
+        out = PROP_SIDE + 0.6 * ((seed + 3 * k) % 3) / 2
+        at = (x + math.cos(yaw) * side * out, y, z - math.sin(yaw) * side * out)
+        turn = (seed * 37 + k * 71) % 360
+        nodes.append({"name": f"Prop{k}",
+                      "transform": {"position": r3(at), "rotation": [0, turn, 0]},
+                      "components": [{"type": "PropSpot", "variant": (seed + k * 5) % 7}]})
+        along += PROP_PACE / 2
+        k += 1
     return nodes
 
 
@@ -370,6 +497,7 @@ def barrel(i, x, y, z):
                 {"type": "SkinnedMesh", "id": mesh,
                  "primitive": {"kind": SPHERE, "radius": 0.4, "segments": 16, "swell": 0.8},
                  "colour": BARREL},
+                {"type": "LookSurface", "id": base + 6, "slot": SLOT_BARREL},
                 {"type": "HitTarget", "id": target, "isObject": True,
                  "scaleCollider": {"ref": scale}, "maxScale": 100, "minScaleDown": 60,
                  "visual": {"ref": mesh}, "balloonDir": {"ref": drift}},
@@ -381,7 +509,7 @@ def barrel(i, x, y, z):
             ]}
 
 
-def template(name, section):
+def template(world, name, section):
     fields = {"type": "Section", "difficulty": section.difficulty}
     if section.add_distance:
         fields["addDistance"] = num(section.add_distance)
@@ -392,8 +520,11 @@ def template(name, section):
     children = [
         {"name": "Waypoints",
          "children": [waypoint(i, w, section.radii.get(i)) for i, w in enumerate(section.path)]},
-        {"name": "Enemies", "children": [marker(i, p) for i, p in enumerate(spots)]},
-        {"name": "Geometry", "children": legs(section.path)},
+        {"name": "Enemies", "children": [marker(i, p, e.kind) for i, (p, e)
+                                          in enumerate(zip(spots, section.enemies))]},
+        {"name": "Geometry",
+         "children": walkway(section.path, world.delta + section.add_distance)},
+        {"name": "Props", "children": prop_spots(name, section.path)},
     ]
     if section.objects:
         children.append({"name": "Objects",
@@ -419,6 +550,8 @@ def check(section_name, section):
     for i, e in enumerate(section.enemies):
         if not 0 <= e.hold < len(section.path):
             faults.append(f"Spawn{i} waits at waypoint {e.hold}, which it does not have")
+        if not (ASSETS / f"templates/{e.kind}.template.json").exists():
+            faults.append(f"Spawn{i} is of a kind without a template: {e.kind}")
     return [f"{section_name}: {f}" for f in faults]
 
 
@@ -443,7 +576,7 @@ def main():
     out = ASSETS / "templates/sections"
     out.mkdir(parents=True, exist_ok=True)
     for name, section in SECTIONS.items():
-        (out / f"{name}.template.json").write_text(dumps(template(name, section)) + "\n")
+        (out / f"{name}.template.json").write_text(dumps(template(world, name, section)) + "\n")
 
 
 if __name__ == "__main__":

@@ -217,7 +217,7 @@ void AI::OnStep() {
   float speed = 0.0f;
   if (canMove && distance < tuning.maxTargetDistance) {
     SetWalk(true);
-    speed = lowGravity ? tuning.walkSpeedLowGravity : tuning.walkSpeed;
+    speed = (lowGravity ? tuning.walkSpeedLowGravity : tuning.walkSpeed) * walkSpeedScale;
   } else {
     SetWalk(false);
   }
@@ -251,6 +251,7 @@ ENGINE_FIELDS(AI, CoreBehaviour) {
   t.Field("layerRightLeg", &AI::layerRightLeg);
   t.Field("layerLeftArm", &AI::layerLeftArm);
   t.Field("layerRightArm", &AI::layerRightArm);
+  t.Field("walkSpeedScale", &AI::walkSpeedScale);
   t.Field("wLeftLeg", &AI::wLeftLeg, runtime);
   t.Field("wRightLeg", &AI::wRightLeg, runtime);
   t.Field("wLeftArm", &AI::wLeftArm, runtime);

@@ -43,6 +43,9 @@ class AI : public CoreBehaviour {
   std::string layerRightLeg;
   std::string layerLeftArm;
   std::string layerRightArm;
+  /// How fast this kind of character walks, as a share of the tuning's walk speeds (1: as
+  /// tuned; a big slow kind below 1, a small quick one above).
+  float walkSpeedScale = 1.0f;
   /// Raised when the character dies; may be raised more than once.
   engine::Event<> OnDie;
   /// The rig to walk at; set by the core controller.

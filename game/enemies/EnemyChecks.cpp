@@ -46,6 +46,8 @@ void CheckCharacter(const AI& ai, engine::CheckReport& report) {
         report.Add(fmt::format("/{}", field),
                    fmt::format("the animator's controller has no layer '{}'", *name));
   }
+  if (!(ai.walkSpeedScale > 0.0f))
+    report.Add("/walkSpeedScale", "a character's walk speed scale must be above 0");
   if (!ai.ragdollScript)
     report.Add("/ragdollScript", "a character needs its RagdollScript to die into a ragdoll");
 }

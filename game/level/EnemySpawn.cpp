@@ -11,7 +11,7 @@
 #include "game/level/Section.h"
 
 AI* EnemySpawn::Spawn(const CoreDef& def) {
-  const AI& original = *def.targetDef.dollPrefab;
+  const AI& original = prefab ? *prefab : *def.targetDef.dollPrefab;
   AI* enemy = engine::Clone(&original, Owner().Parent());
   if (!enemy) throw std::runtime_error("could not copy '" + original.Owner().name + "'");
   const engine::Transform& marker = GetTransform();
@@ -20,5 +20,6 @@ AI* EnemySpawn::Spawn(const CoreDef& def) {
 }
 
 ENGINE_FIELDS(EnemySpawn, engine::Component) {
+  t.Field("prefab", &EnemySpawn::prefab);
   t.Field("section", &EnemySpawn::section, engine::FieldFlags::Runtime);
 }

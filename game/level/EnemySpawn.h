@@ -13,8 +13,12 @@ class EnemySpawn : public engine::Component {
   ENGINE_TYPE(EnemySpawn)
 
  public:
-  /// Copies the tuning's enemy template beside this marker (same parent), at the marker's world
-  /// position and rotation. The copy is owned by that parent.
+  /// The kind of enemy this marker brings: its character template; empty: the tuning's
+  /// dollPrefab.
+  engine::Ref<AI> prefab;
+
+  /// Copies the marker's enemy template (or else the tuning's) beside this marker (same
+  /// parent), at the marker's world position and rotation. The copy is owned by that parent.
   AI* Spawn(const CoreDef& def);
   void SetSection(Section* s) { section = s; }
   /// The section the marker was last bound to; may be empty.

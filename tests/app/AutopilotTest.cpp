@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,12 +80,23 @@ class AutopilotSight : public AutopilotTest {
     def.player.playerMoveSpeed = 0.0f;
     CoreController& core = session.Core();
     for (const auto& ref : core.AllEnemies())
-      if (AI* other = ref.TryGet();
-          other && other->Owner().FindUp<Section>() != core.CurrentSection())
-        engine::DestroyNow(&other->Owner());
+      if (AI* later = ref.TryGet();
+          later && later->Owner().FindUp<Section>() != core.CurrentSection()) {
+        if (other)
+          engine::DestroyNow(&later->Owner());
+        else
+          other = later;  // kept for tests of two, behind the rig
+      }
     for (const auto& ref : core.CurrentSectionEnemies())
       if (AI* kept = ref.TryGet()) enemy = kept;
     session.App().Go();
+    if (other) {
+      other->GetTransform().SetPosition(engine::Vec3(0.0f, 0.0f, -6.0f));
+      // It walks at the rig like the first.
+      other->ActiveAI(true);
+      other->target = &core.CurrentPlayer()->GetTransform();
+      other->StartSection(core.CurrentSection(), core.CurrentPlayer());
+    }
   }
 
   // The enemy `ahead` metres in front of the rig and `right` metres to its right.
@@ -114,6 +126,7 @@ class AutopilotSight : public AutopilotTest {
   }
 
   AI* enemy = nullptr;
+  AI* other = nullptr;  // one of a later section, walking, out of sight behind the rig
 };
 
 TEST_F(AutopilotSight, FiresOnlyAtAnEnemyThatShowsOnTheScreen) {
@@ -198,6 +211,37 @@ TEST_F(AutopilotSight, LetsBeAStandingEnemyTheBeamDoesNotSwellButNeverOneWalking
     LookAway(pilot);
   }
   tuning.maxTargetDistance = reach;
+}
+
+TEST_F(AutopilotSight, TurnsToANearerEnemyWalkingInButNotToOneBarelyNearer) {
+  ASSERT_NE(enemy, nullptr);
+  ASSERT_NE(other, nullptr);
+  session.Core().def->targetDef.speedScaleUp = 0.0f;  // nobody swells and floats off
+  const engine::Clock& clock = session.GetRuntime().GetClock();
+  const struct {
+    const char* what;
+    float ahead;  // where the second one walks in, the first being 8 m ahead
+    bool turns;
+  } cases[] = {{"at half the distance", 4.0f, true}, {"barely nearer", 7.5f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    other->GetTransform().SetPosition(engine::Vec3(0.0f, 0.0f, -6.0f));
+    Place(-0.8f, 8.0f);  // a little to the left
+    app::Autopilot pilot(session.GetRuntime(), session.Core(), app::kAutopilotSkills[2]);
+    ASSERT_GE(FirstPress(pilot, 1.0), 0.0);
+    other->GetTransform().SetPosition(engine::Vec3(c.ahead * 0.15f, 0.0f, c.ahead));  // right
+    const double until = clock.FrameNow() + 1.5;
+    while (clock.FrameNow() < until) {
+      pilot.Act();
+      session.GetRuntime().Frame();
+    }
+    // The first one bears 5.7° left, the one walking in 8.5° right (positive yaw).
+    float yaw = session.Core().CurrentPlayer()->GetTransform().Euler().y;
+    yaw -= 360.0f * std::floor((yaw + 180.0f) / 360.0f);
+    EXPECT_EQ(yaw > 1.4f, c.turns) << yaw;
+    other->GetTransform().SetPosition(engine::Vec3(0.0f, 0.0f, -6.0f));
+    LookAway(pilot);
+  }
 }
 
 TEST(AutopilotRun, TheSameSeedPrintsTheSameLines) {

@@ -227,4 +227,31 @@ TEST_F(AITest, WalksAtTheRigOnlyFromNearerThanTheRange) {
   }
 }
 
+TEST_F(AITest, AKindsWalkSpeedScaleScalesBothWalks) {
+  def->targetDef.maxTargetDistance = 50.0f;
+  def->targetDef.walkSpeed = 1.0f;
+  def->targetDef.walkSpeedLowGravity = 0.5f;
+  auto* rig = engine::SceneObject::Create("Rig", dynamic);
+  struct Case {
+    float scale;
+    bool lowGravity;
+    float metresPerSecond;
+  };
+  for (const Case c : {Case{0.5f, false, 0.5f}, Case{2.0f, false, 2.0f}, Case{2.0f, true, 1.0f}}) {
+    SCOPED_TRACE(testing::Message() << c.scale << (c.lowGravity ? " low gravity" : ""));
+    AI* enemy = Spawn();
+    enemy->walkSpeedScale = c.scale;
+    enemy->GetTransform().SetPosition(Vec3(10, 0, 0));
+    enemy->target = &rig->GetTransform();
+    if (c.lowGravity) Report(*enemy, {{"LeftArm", 0.8f}, {"RightArm", 0.8f}, {"Head", 0.5f}});
+    ASSERT_EQ(enemy->LowGravity(), c.lowGravity);
+    const engine::Clock& clock = runtime.GetClock();
+    const double start = clock.Now();
+    runtime.RunFrames(4);
+    const double walked = 10.0 - enemy->GetTransform().Position().x;
+    EXPECT_NEAR(walked / (clock.Now() - start), c.metresPerSecond, 0.1 * c.metresPerSecond);
+    engine::DestroyNow(&enemy->Owner());
+  }
+}
+
 }  // namespace

@@ -32,6 +32,32 @@ TEST_F(EnemySpawnTest, SpawnsBesideTheMarkerAtItsPlacement) {
   EXPECT_EQ(marker->Owner().ChildCount(), 0);
 }
 
+TEST_F(EnemySpawnTest, AMarkerOfAKindOfItsOwnSpawnsThatKindAndTheOthersTheTuningsOwn) {
+  engine::SceneObject* dynamic = runtime.GetScene().FindRoot("Game")->FindChild("Dynamic");
+  // Another kind: the fixture's character renamed and slowed, standing in as a template.
+  AI* brute = engine::Clone(def->targetDef.dollPrefab.Get(), dynamic);
+  brute->Owner().name = "Brute";
+  brute->walkSpeedScale = 0.5f;
+  Section* section = engine::Clone(Template("Initial").Get(), dynamic);
+  EnemySpawn* marker = section->Owner().FindDown<EnemySpawn>();
+  ASSERT_NE(marker, nullptr);
+  const struct {
+    AI* prefab;
+    const char* name;
+    float scale;
+  } cases[] = {{brute, "Brute", 0.5f}, {nullptr, "Enemy", 1.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    marker->prefab = c.prefab;
+    AI* enemy = marker->Spawn(*def);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_NE(enemy, brute);
+    EXPECT_EQ(enemy->Owner().name, c.name);
+    EXPECT_EQ(enemy->walkSpeedScale, c.scale);
+    EXPECT_EQ(enemy->Owner().Parent(), marker->Owner().Parent());
+  }
+}
+
 TEST_F(EnemySpawnTest, AnInactiveMarkerSpawnsNothingAtWarmup) {
   core->debugForcedLevel = {Template("Turn")};
   core->Warmup(0);
