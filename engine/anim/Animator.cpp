@@ -17,6 +17,11 @@
 namespace engine {
 namespace {
 
+bool MovesTransform(BindingKind kind) {
+  return kind == BindingKind::POSITION || kind == BindingKind::EULER ||
+         kind == BindingKind::QUATERNION || kind == BindingKind::SCALE;
+}
+
 const char* KindName(AnimatorParameterKind kind) {
   switch (kind) {
     case AnimatorParameterKind::BOOL:
@@ -212,6 +217,9 @@ void Animator::Rebind() {
   for (std::size_t i = 0; i < c->Bindings().size(); ++i) {
     std::string why;
     targets_[i] = AnimatorPaths::Resolve(Owner(), c->Bindings()[i], &rest_[0], why);
+    if (MovesTransform(c->Bindings()[i].kind))
+      if (Object* object = targets_[i].object.TryGet())
+        targets_[i].transform = &static_cast<SceneObject*>(object)->GetTransform();
     if (!why.empty()) Log::Warning("Animator on '" + DisplayName() + "': " + why, this);
   }
   events_.resize(static_cast<std::size_t>(c->EventCount()));
@@ -412,22 +420,22 @@ void Animator::Write(const AnimatorController& c) {
     bool driven = false;
     for (int k = 0; k < binding.trackCount; ++k) driven = driven || driven_[first + k];
     if (!driven) continue;
-    Object* object = targets_[b].object.TryGet();
+    const AnimatorTarget& target = targets_[b];
+    Object* object = target.object.TryGet();
     if (!object) continue;
     const float* v = &values_[first];
     switch (binding.kind) {
       case BindingKind::POSITION:
-        static_cast<SceneObject*>(object)->GetTransform().SetLocalPosition(Vec3(v[0], v[1], v[2]));
+        target.transform->SetLocalPosition(Vec3(v[0], v[1], v[2]));
         break;
       case BindingKind::EULER:
-        static_cast<SceneObject*>(object)->GetTransform().SetLocalEuler(Vec3(v[0], v[1], v[2]));
+        target.transform->SetLocalEuler(Vec3(v[0], v[1], v[2]));
         break;
       case BindingKind::QUATERNION:
-        static_cast<SceneObject*>(object)->GetTransform().SetLocalRotation(
-            SafeNormalize(Quat(v[3], v[0], v[1], v[2])));
+        target.transform->SetLocalRotation(SafeNormalize(Quat(v[3], v[0], v[1], v[2])));
         break;
       case BindingKind::SCALE:
-        static_cast<SceneObject*>(object)->GetTransform().SetLocalScale(Vec3(v[0], v[1], v[2]));
+        target.transform->SetLocalScale(Vec3(v[0], v[1], v[2]));
         break;
       case BindingKind::ACTIVE: {
         auto* so = static_cast<SceneObject*>(object);
@@ -439,10 +447,10 @@ void Animator::Write(const AnimatorController& c) {
         static_cast<SkinnedMesh*>(object)->SetShapeWeight(binding.channel, v[0]);
         break;
       case BindingKind::FIELD:
-        if (targets_[b].kind == FieldKind::Bool)
-          *static_cast<bool*>(targets_[b].address) = v[0] >= 0.5f;
+        if (target.kind == FieldKind::Bool)
+          *static_cast<bool*>(target.address) = v[0] >= 0.5f;
         else
-          static_cast<float*>(targets_[b].address)[binding.channel] = v[0];
+          static_cast<float*>(target.address)[binding.channel] = v[0];
         break;
     }
   }

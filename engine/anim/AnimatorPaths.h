@@ -11,12 +11,16 @@
 namespace engine {
 
 class SceneObject;
+class Transform;
 
 /// What one binding of an animator writes to.
 struct AnimatorTarget {
   /// The scene object (transform, active flag), the SkinnedMesh (shape) or the component
   /// (field); empty when the path or component is missing.
   Ref<Object> object;
+  /// The scene object's transform, for placement bindings: writing a pose then reads no scene
+  /// object (it lives as long as the object does).
+  Transform* transform = nullptr;
   /// A field's member; for FIELD bindings.
   void* address = nullptr;
   FieldKind kind = FieldKind::Float;

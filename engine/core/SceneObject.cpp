@@ -23,6 +23,8 @@ SceneObject::SceneObject(Scene& scene, std::string objectName, bool active)
 SceneObject::~SceneObject() {
   SeverLinks();
   // Children go before components, so a child never outlives the transform it hangs from.
+  transform_->firstChild_ = nullptr;
+  transform_->childCount_ = 0;
   children_.clear();
   components_.clear();
 }
@@ -92,6 +94,7 @@ void SceneObject::SetSiblingIndex(int index) {
   auto self = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(self));
+  if (parent_) parent_->LinkChildTransforms();
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
@@ -100,17 +103,38 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
       std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);
   list.erase(it);
-  if (parent_) --parent_->GetTransform().childCount_;
+  if (parent_) {
+    --parent_->GetTransform().childCount_;
+    parent_->LinkChildTransforms();
+  }
   parent_ = nullptr;
   GetTransform().parent_ = nullptr;
+  GetTransform().nextSibling_ = nullptr;
   return self;
 }
 
 void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
-  child->GetTransform().parent_ = &GetTransform();
-  ++GetTransform().childCount_;
+  Transform& own = GetTransform();
+  Transform& added = child->GetTransform();
+  added.parent_ = &own;
+  added.nextSibling_ = nullptr;
+  ++own.childCount_;
+  if (!children_.empty())
+    children_.back()->GetTransform().nextSibling_ = &added;
+  else
+    own.firstChild_ = &added;
   children_.push_back(std::move(child));
+}
+
+void SceneObject::LinkChildTransforms() {
+  Transform** link = &GetTransform().firstChild_;
+  for (const auto& child : children_) {
+    Transform& transform = child->GetTransform();
+    *link = &transform;
+    link = &transform.nextSibling_;
+  }
+  *link = nullptr;
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {

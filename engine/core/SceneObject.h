@@ -135,6 +135,8 @@ class SceneObject final : public Object {
   // After the own flag or the parent changed: flags below, then the lifecycle calls.
   void HierarchyActivityChanged(bool wasActiveInHierarchy);
   void AdoptChild(std::unique_ptr<SceneObject> child);
+  // After children_ changed: links the children's transforms below this one's in its order.
+  void LinkChildTransforms();
 
   Scene* scene_;
   Transform* transform_;  // components_.front(), kept apart for the hot paths

@@ -91,12 +91,8 @@ void Transform::Invalidate() {
     for (TransformWatcher* w = watchers_; w; w = w->next_) w->TransformMoved();
   dirty_ = true;
   changeStamp_ = ++changeCounter;
-  if (childCount_ == 0) return;
-  SceneObject& owner = Owner();
-  for (int i = 0; i < owner.ChildCount(); ++i) {
-    Transform& child = owner.Child(i)->GetTransform();
-    if (!child.dirty_) child.Invalidate();
-  }
+  for (Transform* child = firstChild_; child; child = child->nextSibling_)
+    if (!child->dirty_) child->Invalidate();
 }
 
 void Transform::Recompute() const {

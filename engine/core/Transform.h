@@ -86,8 +86,11 @@ class Transform final : public Component {
   std::uint64_t changeStamp_ = 0;
   TransformWatcher* watchers_ = nullptr;  // singly linked through the watchers
   // The hierarchy as the owners have it, kept by them so that the world placement's upkeep
-  // reads no scene object.
+  // reads no scene object: the parent, and the children in their owners' order, linked
+  // through their next siblings.
   Transform* parent_ = nullptr;
+  Transform* firstChild_ = nullptr;
+  Transform* nextSibling_ = nullptr;
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = IdentityQuat();
   Vec3 localScale_{1.0f};

@@ -22,6 +22,13 @@
 namespace engine {
 namespace {
 
+// Asks for every cache line of `object` ahead of its use.
+template <class T>
+void PrefetchWhole(const T* object) {
+  const char* bytes = reinterpret_cast<const char*>(object);
+  for (std::size_t offset = 0; offset < sizeof(T); offset += 64) __builtin_prefetch(bytes + offset);
+}
+
 // Relative placements closer than this are taken as unchanged: world positions carry float
 // noise of this order, and a refit on every step would cost more than the error does.
 bool CloseEnough(const Pose& a, const Pose& b) {
@@ -640,15 +647,42 @@ void PhysicsSystem::PushMoved() {
   // Only what moved since the last sync, in list order: bodies first (colliders are placed
   // from their bodies' poses), each list in the order of its slots, as a walk over all of them
   // would push them. A mark whose stamp is already synced (a pose written back) is passed over.
-  movedBodies_.TakeEach([this](int slot) {
-    RigidBody& body = *bodies_[static_cast<std::size_t>(slot)];
+  // In a crowd most bodies move every frame: the ones a few slots on are asked for ahead of
+  // their turn (a wasted request when they did not move costs little).
+  const std::size_t bodies = bodies_.size();
+  movedBodies_.TakeEach([this, bodies](int slot) {
+    const auto at = static_cast<std::size_t>(slot);
+    if (at + 8 < bodies) __builtin_prefetch(&bodies_[at + 8]->transform_);
+    if (at + 4 < bodies) {
+      const RigidBody& ahead = *bodies_[at + 4];
+      PrefetchWhole(ahead.transform_);
+      __builtin_prefetch(ahead.colliders_.data());
+    }
+    if (at + 2 < bodies)
+      for (const Collider* collider : bodies_[at + 2]->colliders_)
+        __builtin_prefetch(&collider->transform_);
+    RigidBody& body = *bodies_[at];
     if (body.transform_->ChangeStamp() != body.stamp_) PushBody(body);
   });
   movedColliders_.TakeEach([this](int slot) {
     Collider& collider = *colliders_[static_cast<std::size_t>(slot)];
     if (collider.transform_->ChangeStamp() != collider.stamp_) PushCollider(collider);
   });
-  for (RigidBody* body : touched_) {
+  // The bodies and their colliders lie all over the heap: ask for the next ones ahead of
+  // their turn, a body first, then its collider list, then its colliders.
+  const std::size_t touched = touched_.size();
+  for (std::size_t i = 0; i < touched; ++i) {
+    if (i + 6 < touched) {
+      __builtin_prefetch(&touched_[i + 6]->pose_);
+      __builtin_prefetch(&touched_[i + 6]->touched_);
+    }
+    if (i + 4 < touched) __builtin_prefetch(touched_[i + 4]->colliders_.data());
+    if (i + 2 < touched)
+      for (const Collider* collider : touched_[i + 2]->colliders_) {
+        __builtin_prefetch(&collider->leaf_);
+        __builtin_prefetch(&collider->shape_);
+      }
+    RigidBody* body = touched_[i];
     body->touched_ = false;
     if (!body->rebuild_) RefreshBody(*body);
   }

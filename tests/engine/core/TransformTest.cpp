@@ -193,6 +193,31 @@ TEST_F(TransformTest, CachedWorldPlacementFollowsAncestors) {
   EXPECT_TRUE(VecNear(leaf.Position(), {5, 0, 0}));
 }
 
+// Children reordered, taken out from the middle and added again: a move of the parent still
+// reaches every child it holds, and none it let go.
+TEST_F(TransformTest, ParentMovesReachChildrenAfterReordering) {
+  Transform& root = Make("root", {0, 0, 0}, {0, 0, 0}, {1, 1, 1});
+  Transform* kids[4];
+  for (int i = 0; i < 4; ++i)
+    kids[i] = &Make("kid", {static_cast<float>(i), 0, 0}, {0, 0, 0}, {1, 1, 1}, &root);
+  kids[3]->Owner().SetSiblingIndex(0);
+  kids[0]->Owner().SetSiblingIndex(2);
+  kids[1]->SetParent(nullptr, true);
+  engine::DestroyNow(&kids[2]->Owner());
+  Transform& late = Make("late", {0, 2, 0}, {0, 0, 0}, {1, 1, 1}, &root);
+  for (Transform* t : {kids[0], kids[1], kids[3], &late}) (void)t->Position();
+
+  root.SetLocalPosition({0, 0, 5});
+  EXPECT_TRUE(VecNear(kids[0]->Position(), {0, 0, 5}));
+  EXPECT_TRUE(VecNear(kids[3]->Position(), {3, 0, 5}));
+  EXPECT_TRUE(VecNear(late.Position(), {0, 2, 5}));
+  EXPECT_TRUE(VecNear(kids[1]->Position(), {1, 0, 0}));
+  ASSERT_EQ(root.ChildCount(), 3);
+  EXPECT_EQ(root.Child(0), kids[3]);
+  EXPECT_EQ(root.Child(1), kids[0]);
+  EXPECT_EQ(root.Child(2), &late);
+}
+
 // Objects scaled to nothing (a pop-in animation's first frame) must not poison their children.
 TEST_F(TransformTest, ZeroScaledParentKeepsChildrenFinite) {
   Transform& parent = Make("parent", {0, 0, 0}, {0, 0, 0}, {2, 0, 2});
