@@ -19,10 +19,20 @@ namespace {
 // Links followed before a chain counts as a loop (the kernel's own limit).
 constexpr int kMaxLinkHops = 40;
 
+// strerror_r comes in two forms: the GNU one returns the text, the POSIX one (the browser
+// build's C library) fills the buffer and returns a status.
+[[maybe_unused]] const char* ErrorText(const char* text, const char* /*buffer*/) {
+  return text;
+}
+[[maybe_unused]] const char* ErrorText(int /*status*/, const char* buffer) {
+  return buffer;
+}
+
 // strerror_r: the save writer calls in from its own thread.
 std::string ErrnoText() {
-  char buffer[256];
-  return ::strerror_r(errno, buffer, sizeof buffer);
+  const int code = errno;
+  char buffer[256] = {};
+  return ErrorText(::strerror_r(code, buffer, sizeof buffer), buffer);
 }
 
 // Closes a descriptor when it goes out of scope.
