@@ -90,14 +90,39 @@ void SaveWriter::HandOver() {
   if (kept_.empty()) return;
   for (Job& job : kept_) Enqueue(queue_, std::move(job));
   kept_.clear();
-  if (!thread_.joinable()) thread_ = std::thread(&SaveWriter::Run, this);
+  StartWriting();
   // A thread that is writing or still looking finds the texts on its own.
   wakeUp_ = sleeping_;
 }
 
 void SaveWriter::Start() {
   const std::lock_guard lock(mutex_);
+  StartWriting();
+}
+
+void SaveWriter::StartWriting() {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the texts are written at once, into the page's file
+  // system, which the browser's storage copies after each save.
+  while (!queue_.empty()) {
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    finished_.push_back(Write(std::move(job)));
+    anyFinished_.store(true, std::memory_order_release);
+  }
+#else
   if (!thread_.joinable()) thread_ = std::thread(&SaveWriter::Run, this);
+#endif
+}
+
+SaveWriter::Finished SaveWriter::Write(Job job) {
+  Finished finished{job.id, std::move(job.superseded), false, {}, {}};
+  finished.written = DataFiles::WriteAtomically(job.file, job.text, finished.error);
+  if (finished.written)
+    filesWritten_.fetch_add(1, std::memory_order_relaxed);
+  else
+    finished.file = std::move(job.file);  // for the error line
+  return finished;
 }
 
 void SaveWriter::Submit(std::filesystem::path file, std::string text, Done done) {
@@ -113,7 +138,7 @@ void SaveWriter::Submit(std::filesystem::path file, std::string text, Done done)
     }
     HandOver();  // texts kept earlier go first
     Enqueue(queue_, std::move(job));
-    if (!thread_.joinable()) thread_ = std::thread(&SaveWriter::Run, this);
+    StartWriting();
     wakeUp_ = sleeping_;
   }
   if (std::exchange(wakeUp_, false)) wake_.notify_one();
@@ -172,12 +197,7 @@ void SaveWriter::Run() {
     writing_ = true;
     writingFile_ = job.file;
     lock.unlock();
-    Finished finished{job.id, std::move(job.superseded), false, {}, {}};
-    finished.written = DataFiles::WriteAtomically(job.file, job.text, finished.error);
-    if (finished.written)
-      filesWritten_.fetch_add(1, std::memory_order_relaxed);
-    else
-      finished.file = std::move(job.file);  // for the error line
+    Finished finished = Write(std::move(job));
     lock.lock();
     lastWrite = std::chrono::steady_clock::now();
     writing_ = false;

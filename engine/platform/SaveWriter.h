@@ -101,6 +101,10 @@ class SaveWriter {
   };
 
   void Run();
+  // Makes sure the queue is being written: the writer's thread, or at once where there are no
+  // threads. Called with the lock held.
+  void StartWriting();
+  Finished Write(Job job);
   // Moves the texts kept by the main thread into the queue (mutex_ held), waking the thread
   // when it sleeps.
   void HandOver();
