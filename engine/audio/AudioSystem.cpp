@@ -6,7 +6,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Services.h"
 #include "engine/core/Transform.h"
-#include "engine/device/OpenAlDevice.h"
 
 namespace engine {
 namespace {
