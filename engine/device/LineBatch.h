@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/device/ColourVertex.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -27,11 +28,7 @@ class LineBatch {
   int Count() const { return static_cast<int>(vertices_.size() / 6); }
 
  private:
-  struct Vertex {
-    Vec3 position;
-    Vec4 colour;
-    Vec2 uv;
-  };
+  using Vertex = ColourVertex;
   void Add(std::vector<Vertex>& into, Vec3 from, Vec3 to, float width, Vec4 colour, Vec3 eye);
 
   std::vector<Vertex> blended_;

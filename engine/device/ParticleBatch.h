@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/device/ColourVertex.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -40,11 +41,7 @@ class ParticleBatch {
     float depth;
     bool additive;
   };
-  struct Vertex {
-    Vec3 position;
-    Vec4 colour;
-    Vec2 uv;
-  };
+  using Vertex = ColourVertex;
 
   std::vector<Quad> quads_;
   std::vector<std::uint32_t> order_;

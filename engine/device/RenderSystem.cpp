@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/device/ColourVertex.h"
 #include "engine/device/Gl.h"
 #include "engine/device/GuiContext.h"
 #include "engine/device/Shaders.h"
@@ -46,12 +47,6 @@ constexpr float kShadowCasterReach = 60.0f;
 // Characters' look when their SkinnedMesh names no material of its own.
 constexpr float kCharacterSmoothness = 0.45f;
 constexpr float kCharacterRim = 0.35f;
-
-struct LineVertex {
-  Vec3 position;
-  Vec4 colour;
-  Vec2 uv;
-};
 
 float SrgbToLinear(float c) {
   return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
@@ -117,20 +112,7 @@ bool RenderSystem::Init(std::string& error) {
   }
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceBuffer_);
-  glGenVertexArrays(1, &lineVao_);
-  glGenBuffers(1, &lineBuffer_);
-  glBindVertexArray(lineVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                        reinterpret_cast<const void*>(offsetof(LineVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                        reinterpret_cast<const void*>(offsetof(LineVertex, colour)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                        reinterpret_cast<const void*>(offsetof(LineVertex, uv)));
-  glBindVertexArray(0);
+  MakeColourVertexArray(lineVao_, lineBuffer_);
   particles_.Init();
   bands_.Init();
   if (!GuiContext::Acquire(error)) return false;
@@ -381,12 +363,12 @@ void RenderSystem::DrawLines(const Mat4& viewProjection) {
   glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
   if (points.size() > lineCapacity_) {
     lineCapacity_ = std::max<std::size_t>(points.size() * 2, 4096);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineCapacity_ * sizeof(LineVertex)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineCapacity_ * sizeof(ColourVertex)),
                  nullptr, GL_STREAM_DRAW);
   }
   // Mapped, so the points go straight into the buffer without a staging copy.
-  auto* out = static_cast<LineVertex*>(glMapBufferRange(
-      GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(points.size() * sizeof(LineVertex)),
+  auto* out = static_cast<ColourVertex*>(glMapBufferRange(
+      GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(points.size() * sizeof(ColourVertex)),
       GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
   if (!out) return;
   for (std::size_t i = 0; i < points.size(); ++i)

@@ -252,7 +252,8 @@ void SaveWriter::Tell(std::uint64_t id, const SaveOutcome& outcome) {
   }
 }
 
-void SaveWriter::Wait() {
+template <class Written>
+void SaveWriter::HandOverAndWait(Written written) {
   const SavingTime::Scope counted;
   RunDeferred(true);
   const SavingTime::Blocked blocked;
@@ -261,18 +262,15 @@ void SaveWriter::Wait() {
   // A thread still looking need not finish its look.
   if (!queue_.empty()) wake_.notify_one();
   wakeUp_ = false;
-  idle_.wait(lock, [this] { return queue_.empty() && !writing_; });
+  idle_.wait(lock, written);
+}
+
+void SaveWriter::Wait() {
+  HandOverAndWait([this] { return queue_.empty() && !writing_; });
 }
 
 void SaveWriter::Wait(const std::filesystem::path& file) {
-  const SavingTime::Scope counted;
-  RunDeferred(true);
-  const SavingTime::Blocked blocked;
-  std::unique_lock lock(mutex_);
-  HandOver();
-  if (!queue_.empty()) wake_.notify_one();
-  wakeUp_ = false;
-  idle_.wait(lock, [this, &file] {
+  HandOverAndWait([this, &file] {
     return !(writing_ && writingFile_ == file) &&
            std::none_of(queue_.begin(), queue_.end(),
                         [&file](const Job& job) { return job.file == file; });

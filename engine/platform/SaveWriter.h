@@ -108,6 +108,9 @@ class SaveWriter {
   // Moves the texts kept by the main thread into the queue (mutex_ held), waking the thread
   // when it sleeps.
   void HandOver();
+  // Runs what was deferred, hands the kept texts over and blocks until `written` holds.
+  template <class Written>
+  void HandOverAndWait(Written written);
   // Deliver, waiting for the lock when `wait`, else leaving the outcomes for the next call.
   void Deliver(bool wait);
   // Runs the first of what was deferred, or all of it.
