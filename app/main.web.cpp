@@ -1,14 +1,17 @@
 // The browser's entry point. The page passes its URL's options as the command line
 // (web/index.html: `?autopilot=1&seed=7` is `--autopilot=1 --seed=7`); the content and the fonts
-// are preloaded into the page's file system. The saved data is read in from the browser's
-// storage first, so the game starts only once that is done, after main has returned.
+// are preloaded into the page's file system. The browser is asked for the data folder's lock
+// (one tab at a time writes it) and the saved data is read in from the browser's storage
+// first, so the game starts only once both are done, after main has returned.
 #include <emscripten.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DataFolderClaim.h"
 #include "app/Launcher.h"
 #include "app/WindowedPlay.h"
 // The executable counts its heap allocations for the inspector's frame timings.
@@ -25,9 +28,14 @@ EM_JS(void, puffball_launch_failed, (int code), {
 namespace {
 
 app::LaunchOptions options;
+std::filesystem::path dataFolder;
 
 void Launch() {
   if (const int code = app::Launch(options); code != 0) puffball_launch_failed(code);
+}
+
+void ReadSavedData() {
+  engine::BrowserStorage::Mount(dataFolder, &Launch);
 }
 
 }  // namespace
@@ -43,8 +51,12 @@ int main(int argc, char** argv) {
   }
   options = parsed.options;
   if (options.assetsDir.empty()) options.assetsDir = "/assets";
-  const std::filesystem::path data =
+  dataFolder =
       options.dataDir.empty() ? engine::App::DataFolder() : std::filesystem::path(options.dataDir);
-  engine::BrowserStorage::Mount(data, &Launch);
+  // A run without saving takes no lock, as on the desktop.
+  if (options.noSave)
+    ReadSavedData();
+  else
+    app::DataFolderClaim::RequestInBrowser(dataFolder, &ReadSavedData);
   return 0;
 }
