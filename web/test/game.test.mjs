@@ -11,6 +11,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser } from './browser.mjs';
+import { openTab } from './game-tab.mjs';
 import { serveFolder } from './static-server.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -22,50 +23,6 @@ const kMenuMs = 3000;
 // The autopilot plays on the real clock: a level takes its time.
 const kLevelMs = 480_000;
 const kAttempts = 3;
-
-const phone = {
-  viewport: { width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
-  userAgent:
-    'Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-    'Chrome/120.0 Mobile Safari/537.36',
-};
-
-// A tab on the page with its console lines collected; `waitForLine(re)` resolves with the
-// first line that matches, earlier ones included.
-async function openTab(browser) {
-  const tab = await browser.newPage();
-  await tab.emulate(phone);
-  const lines = [];
-  const errors = [];
-  const waiters = [];
-  tab.on('console', (message) => {
-    const text = message.text();
-    lines.push(text);
-    for (const waiter of [...waiters]) {
-      if (waiter.pattern.test(text)) {
-        waiters.splice(waiters.indexOf(waiter), 1);
-        waiter.resolve(text);
-      }
-    }
-  });
-  tab.on('pageerror', (error) => errors.push(error.message));
-  const waitForLine = (pattern, timeout) => {
-    const seen = lines.find((line) => pattern.test(line));
-    if (seen) return Promise.resolve(seen);
-    return new Promise((resolve, reject) => {
-      const timer = setTimeout(
-        () => reject(new Error(`no console line ${pattern} in ${timeout} ms:\n${lines.join('\n')}`)),
-        timeout,
-      );
-      waiters.push({ pattern, resolve: (line) => (clearTimeout(timer), resolve(line)) });
-    });
-  };
-  return { tab, lines, errors, waitForLine };
-}
-
-async function framesDrawn(tab, count, timeout = 60_000) {
-  await tab.waitForFunction((n) => (window.Module?.puffballFrames ?? 0) >= n, { timeout }, count);
-}
 
 async function readProgress(tab) {
   return tab.evaluate((file) => {
@@ -87,9 +44,9 @@ test('the game plays in a phone browser', { timeout: kAttempts * kLevelMs + 180_
   const page = server.url + 'puffball.html';
 
   await t.test('the menu is drawn soon after the page loads, within the download budget', async () => {
-    const { tab, errors } = await openTab(browser);
+    const { tab, errors, framesDrawn } = await openTab(browser);
     await tab.goto(page);
-    await framesDrawn(tab, 1);
+    await framesDrawn(1);
     const firstFrameMs = await tab.evaluate(() => Module.puffballFirstFrameMs);
     const canvas = await tab.evaluate(() => {
       const c = Module.canvas;
@@ -110,21 +67,21 @@ test('the game plays in a phone browser', { timeout: kAttempts * kLevelMs + 180_
     assert.ok(total <= kBudgetBytes, `the page downloaded ${total} bytes`);
     assert.equal(canvas.css, '540x960', 'the canvas fills the phone screen');
     assert.equal(canvas.width, 540 * canvas.ratio, "at the device's pixel ratio");
-    await framesDrawn(tab, 60);
+    await framesDrawn(60);
     await tab.screenshot({ path: path.join(shots, 'menu.png') });
     assert.deepEqual(errors, []);
     await tab.close();
   });
 
   await t.test('a tap on PLAY starts the level', async () => {
-    const { tab, errors, waitForLine } = await openTab(browser);
+    const { tab, errors, waitForLine, framesDrawn } = await openTab(browser);
     await tab.goto(page + '?log-level=info');
-    await framesDrawn(tab, 60);
+    await framesDrawn(60);
     // PLAY: the wide button centred 560 of the menu's 1920 units above the bottom.
     await tab.touchscreen.tap(270, 655);
     await waitForLine(/Enter Game/, 30_000);
     const frames = await tab.evaluate(() => Module.puffballFrames);
-    await framesDrawn(tab, frames + 10);
+    await framesDrawn(frames + 10);
     await tab.screenshot({ path: path.join(shots, 'play.png') });
     assert.deepEqual(errors, []);
     await tab.close();
@@ -132,7 +89,7 @@ test('the game plays in a phone browser', { timeout: kAttempts * kLevelMs + 180_
 
   await t.test('the autopilot plays level 1 to its end, and the saved level survives a reload',
     async () => {
-      const { tab, errors, lines, waitForLine } = await openTab(browser);
+      const { tab, errors, lines, waitForLine, framesDrawn } = await openTab(browser);
       // On the real clock the same seed need not play the same game: a lost level is played
       // again (the autopilot wins level 1 nearly always), so that a won level is saved.
       let outcome = null;
@@ -140,12 +97,12 @@ test('the game plays in a phone browser', { timeout: kAttempts * kLevelMs + 180_
       for (let attempt = 0; attempt < kAttempts && !outcome?.startsWith('autopilot: 1'); ++attempt) {
         lines.length = 0;
         await tab.goto(page + '?autopilot=1&seed=7&log-level=info');
-        await framesDrawn(tab, 1);
+        await framesDrawn(1);
         if (attempt === 0) before = await readProgress(tab);
         // Software WebGL on a busy machine draws about a frame a second: a screenshot in play.
         await waitForLine(/Enter Game/, 120_000);
         const started = await tab.evaluate(() => Module.puffballFrames);
-        await framesDrawn(tab, started + 20, kLevelMs);
+        await framesDrawn(started + 20, kLevelMs);
         await tab.screenshot({ path: path.join(shots, 'autopilot.png') });
         outcome = await waitForLine(/^autopilot: [01] of 1 levels won$/, kLevelMs);
         t.diagnostic(`attempt ${attempt + 1}: ${outcome}`);
@@ -156,7 +113,7 @@ test('the game plays in a phone browser', { timeout: kAttempts * kLevelMs + 180_
       assert.notEqual(saved, before, 'a won level moved the saved level on');
 
       await tab.goto(page);
-      await framesDrawn(tab, 1);
+      await framesDrawn(1);
       assert.equal(await readProgress(tab), saved, 'the saved progress came back after the reload');
       assert.deepEqual(errors, []);
       await tab.close();
