@@ -34,17 +34,20 @@ struct SaveOutcome {
 /// frame of a runtime that has a SaveDelivery, and in Flush. Texts are written in the order
 /// given; one the writer has not begun is replaced by a later text for the same file, so a
 /// burst of saves writes the file once. Submit and Deliver never wait for the thread: when it
-/// holds the queues' lock they keep the texts (or the outcomes) for the next call. The thread
-/// sees nothing of the game but the texts and the outcomes in its two queues; it starts at
-/// Start or the first Submit, runs at the priority of background work (nice 10), keeps looking
-/// at its queue for a while after each write (so that a save during play wakes no sleeping
-/// thread), and is joined when the writer goes, after writing every text it holds. A write
-/// that fails logs "Cannot save <file>: <why>" when its outcome is delivered. All calls are for
-/// the main thread.
+/// holds the queues' lock they keep the texts (or the outcomes) for the next call.
 ///
 /// A record saved often goes through a SaveSlot instead of a text: the main thread only copies
 /// the record (Due asks for it, the next Deliver makes the copy) and the writer's thread makes
-/// the text from the copy. Such a save allocates nothing and takes no lock on the main thread.
+/// the text from the copy it takes. Such a save allocates nothing and takes no lock on the main
+/// thread, and neither does taking in that the copy was written; only a failure's reason is read
+/// under the lock.
+///
+/// The thread sees nothing of the game but the texts, the slots' copies and the outcomes; it
+/// starts at Start or the first Submit or copy, runs at the priority of background work
+/// (nice 10), keeps looking for work for a while after each write (so that a save during play
+/// wakes no sleeping thread), and is joined when the writer goes, after writing every text and
+/// copy it holds. A write that fails logs "Cannot save <file>: <why>" when its outcome is
+/// delivered. All calls are for the main thread.
 class SaveWriter {
  public:
   /// Told what became of one text, on the main thread.

@@ -61,8 +61,8 @@ class SavedDataController : public engine::Component {
   void SetSavedData(T data) { savedData = std::move(data); }
 
   /// Raises onStoredPlayerDataUpdated, then saves the record (loading it first if needed):
-  /// its text is made at the start of the next frame (or at a flush), once however many saves
-  /// the frame asked for, from what the record then holds, and handed to the save writer.
+  /// it is copied at the start of the next frame (or at a flush), once however many saves the
+  /// frame asked for, from what the record then holds, and handed to the save writer.
   void SaveData() {
     const engine::SavingTime::Scope counted;
     try {
