@@ -4,11 +4,12 @@
 // and every level ended saving the progress, into a data folder on the disk. It reports the
 // main thread's time spent in saving per frame: save_worst_ms_per_frame over every frame (the
 // target is 0.1 ms or less), and the median and 95th percentile over the frames that spent any
-// (those that asked for a save, made its text, or took a writer's outcome in). These count the
-// thread's processor time in saving and the whole of every wait for the writer, so that other
-// programs taking the processor away on a shared machine do not count;
+// (those that asked for a save, copied the progress for it, or took a writer's outcome in).
+// These count the thread's processor time in saving and the whole of every wait for the writer,
+// so that other programs taking the processor away on a shared machine do not count;
 // save_worst_wall_ms_per_frame is the worst frame by the wall clock alone, their time included.
-// BM_HandingOverASave: the same main-thread part of one save with warm caches, save_us.
+// BM_HandingOverASave: the same main-thread part of one save with warm caches, save_us, and the
+// allocations it makes on the main thread, allocations_per_save (none is the aim).
 //
 // Loading at start: a 10 MB progress file of 600,000 members (far above the 1 MB a saved file
 // may hold) must be kept aside in bounded time: ms_per_load. Files under the limit load in time
@@ -20,8 +21,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,6 +49,34 @@
 #include "game/progress/SavedDataController.h"
 #include "game/progress/SavedDataTUType.h"
 #include "tests/engine/platform/TempFolder.h"
+
+namespace {
+
+// Allocations made by a thread while it counts them.
+thread_local bool countingAllocations = false;
+thread_local std::int64_t allocationsCounted = 0;
+
+}  // namespace
+
+// The shared counter (engine/core/AllocCounter.h) counts every thread's, the writer's too: only
+// the main thread's are counted here. The library's other forms of new and delete go through
+// these two.
+void* operator new(std::size_t size) {
+  if (countingAllocations) ++allocationsCounted;
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+// Once inlined, these pair the library's own view of operator new with free and trip GCC's
+// mismatch check; here both sides are ours.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -158,14 +189,24 @@ void BM_HandingOverASave(benchmark::State& state) {
   inventory.AddReward(SavedDataTUType::LEVEL_IDX, 6);
   controller->Flush();
   engine::SaveWriter& writer = engine::SaveWriter::Shared();
+  // A few saves first: the copies and texts have their size, as after a level's first coin.
+  for (int i = 0; i < 8; ++i) {
+    controller->SaveData();
+    controller->Flush();
+  }
   const std::int64_t before = engine::SavingTime::Nanoseconds();
+  allocationsCounted = 0;
+  countingAllocations = true;
   for (auto _ : state) {
     inventory.AddReward(SavedDataTUType::CURRENCY, 1);
     controller->SaveData();
     writer.Deliver();
   }
-  state.counters["save_us"] = static_cast<double>(engine::SavingTime::Nanoseconds() - before) /
-                              1e3 / static_cast<double>(state.iterations());
+  countingAllocations = false;
+  const double saves = static_cast<double>(state.iterations());
+  state.counters["save_us"] =
+      static_cast<double>(engine::SavingTime::Nanoseconds() - before) / 1e3 / saves;
+  state.counters["allocations_per_save"] = static_cast<double>(allocationsCounted) / saves;
   controller->Flush();
 }
 BENCHMARK(BM_HandingOverASave)->Unit(benchmark::kMicrosecond);

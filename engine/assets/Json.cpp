@@ -150,21 +150,6 @@ void WriteNumber(double value, std::string& out) {
   if (text.find_first_of(".eE") == std::string_view::npos) out += ".0";
 }
 
-// `text` as a JSON string. Printable ASCII without quotes or backslashes is written as it is,
-// which is what the library's writer gives it; anything else goes through that writer (its
-// escapes, invalid UTF-8 replaced).
-void WriteString(const std::string& text, std::string& out) {
-  for (const char c : text) {
-    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') {
-      out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-      return;
-    }
-  }
-  out += '"';
-  out += text;
-  out += '"';
-}
-
 template <class I>
 void WriteInteger(I value, std::string& out) {
   char buffer[24];
@@ -190,7 +175,7 @@ void Write(const Json& value, std::string& out, int indent, int level) {
         if (!first) out += ',';
         first = false;
         if (indent >= 0) WriteIndent(out, indent, level + 1);
-        WriteString(key, out);
+        AppendJsonString(key, out);
         out += indent >= 0 ? ": " : ":";
         Write(member, out, indent, level + 1);
       }
@@ -228,7 +213,7 @@ void Write(const Json& value, std::string& out, int indent, int level) {
       out += value.get<bool>() ? "true" : "false";
       return;
     case Json::value_t::string:
-      WriteString(value.get_ref<const std::string&>(), out);
+      AppendJsonString(value.get_ref<const std::string&>(), out);
       return;
     default:
       out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -237,6 +222,20 @@ void Write(const Json& value, std::string& out, int indent, int level) {
 }
 
 }  // namespace
+
+// Printable ASCII without quotes or backslashes is written as it is, which is what the library's
+// writer gives it; anything else goes through that writer.
+void AppendJsonString(const std::string& text, std::string& out) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') {
+      out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+      return;
+    }
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
 
 bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
   if (!WithinDepth(text, kMaxJsonDepth)) {

@@ -23,6 +23,10 @@ inline constexpr int kMaxJsonDepth = 128;
 /// prints as 0.5); non-finite numbers print as null; strings are UTF-8, bad bytes replaced.
 std::string WriteJsonText(const Json& value, int indent = -1);
 
+/// Appends `text` as a JSON string, as WriteJsonText writes a string: printable ASCII as it is,
+/// anything else with the JSON library's escapes, invalid UTF-8 replaced.
+void AppendJsonString(const std::string& text, std::string& out);
+
 /// The JSON number that holds `value` so that it prints as the float's shortest text.
 Json JsonFromFloat(float value);
 

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/SaveSlot.h"
+
 namespace engine {
 
 /// What became of a text handed to a SaveWriter.
@@ -32,13 +34,20 @@ struct SaveOutcome {
 /// frame of a runtime that has a SaveDelivery, and in Flush. Texts are written in the order
 /// given; one the writer has not begun is replaced by a later text for the same file, so a
 /// burst of saves writes the file once. Submit and Deliver never wait for the thread: when it
-/// holds the queues' lock they keep the texts (or the outcomes) for the next call. The thread
-/// sees nothing of the game but the texts and the outcomes in its two queues; it starts at
-/// Start or the first Submit, runs at the priority of background work (nice 10), keeps looking
-/// at its queue for a while after each write (so that a save during play wakes no sleeping
-/// thread), and is joined when the writer goes, after writing every text it holds. A write
-/// that fails logs "Cannot save <file>: <why>" when its outcome is delivered. All calls are for
-/// the main thread.
+/// holds the queues' lock they keep the texts (or the outcomes) for the next call.
+///
+/// A record saved often goes through a SaveSlot instead of a text: the main thread only copies
+/// the record (Due asks for it, the next Deliver makes the copy) and the writer's thread makes
+/// the text from the copy it takes. Such a save allocates nothing and takes no lock on the main
+/// thread, and neither does taking in that the copy was written; only a failure's reason is read
+/// under the lock.
+///
+/// The thread sees nothing of the game but the texts, the slots' copies and the outcomes; it
+/// starts at Start or the first Submit or copy, runs at the priority of background work
+/// (nice 10), keeps looking for work for a while after each write (so that a save during play
+/// wakes no sleeping thread), and is joined when the writer goes, after writing every text and
+/// copy it holds. A write that fails logs "Cannot save <file>: <why>" when its outcome is
+/// delivered. All calls are for the main thread.
 class SaveWriter {
  public:
   /// Told what became of one text, on the main thread.
@@ -47,9 +56,9 @@ class SaveWriter {
   /// The process's writer. A process forked from one with a writer gets one of its own.
   static SaveWriter& Shared();
 
-  SaveWriter() = default;
+  SaveWriter();
   /// Writes what was handed over and not yet written, then joins the thread. Outcomes not
-  /// yet delivered are dropped.
+  /// yet delivered are dropped; the slots still added leave it.
   ~SaveWriter();
   SaveWriter(const SaveWriter&) = delete;
   SaveWriter& operator=(const SaveWriter&) = delete;
@@ -65,16 +74,21 @@ class SaveWriter {
   /// holds then. A Deliver runs one of them, the one deferred first, so that no frame makes
   /// more than one text; Wait and Flush run them all. Not run if the writer goes first.
   void Defer(std::function<void()> make);
-  /// Runs the first of what was deferred, then `done` of every text whose outcome is in:
-  /// superseded ones before the text that replaced them. Costs one atomic read when there is
-  /// nothing to do.
+  /// Asks for a copy of `slot`'s record at a later Deliver, Wait or Flush, from what the record
+  /// holds then, however many saves asked for it; adds the slot to the writer first. A Deliver
+  /// captures one slot, the one due first; Wait and Flush capture them all. Allocates nothing
+  /// once the writer knows the slot.
+  void Due(SaveSlot& slot);
+  /// Runs the first of what was deferred and captures the first slot due, then `done` of every
+  /// text whose outcome is in (superseded ones before the text that replaced them) and tells
+  /// the slots what became of their copies. Costs one atomic read when there is nothing to do.
   void Deliver();
-  /// Runs what was deferred, then blocks until every text handed over is written or has
-  /// failed; delivers nothing.
+  /// Runs what was deferred and captures the slots due, then blocks until every text and copy
+  /// handed over is written or has failed; delivers nothing.
   void Wait();
-  /// Runs what was deferred, then blocks until every text handed over for `file` is written or
-  /// has failed, however many others wait; delivers nothing. What a read of `file` waits for
-  /// to see its saves.
+  /// Runs what was deferred and captures the slots due, then blocks until every text and copy
+  /// handed over for `file` is written or has failed, however many others wait; delivers
+  /// nothing. What a read of `file` waits for to see its saves.
   void Wait(const std::filesystem::path& file);
   /// Wait, then Deliver: every save handed over so far has reached the disk (or failed) and
   /// been told. For the moments the process may be stopped after: quit, a pause, focus lost,
@@ -86,6 +100,8 @@ class SaveWriter {
   std::uint64_t FilesWritten() const { return filesWritten_.load(std::memory_order_relaxed); }
 
  private:
+  friend class SaveSlot;
+
   struct Job {
     std::uint64_t id = 0;
     std::filesystem::path file;
@@ -100,7 +116,35 @@ class SaveWriter {
     std::filesystem::path file;  // of a failed write
   };
 
+  struct SlotFailure {
+    SaveSlot* slot = nullptr;
+    std::string error;
+  };
+
   void Run();
+  // Writes the slot's waiting copy, mutex_ held; `lock` (null where there are no threads) is
+  // released for the write.
+  void WriteSlot(SaveSlot& slot, std::unique_lock<std::mutex>* lock);
+  // A slot with a copy handed over and not taken yet; null when none. mutex_ held.
+  SaveSlot* FindFresh() const;
+  // Makes sure `slot` is one of the writer's slots.
+  void Add(SaveSlot& slot);
+  // For SaveSlot::Leave and SetFile.
+  void Remove(SaveSlot& slot);
+  void MoveSlot(SaveSlot& slot, const std::filesystem::path& file);
+  // Blocks until `slot`'s copies handed over are written or failed. mutex_ held by `lock`.
+  void WaitForSlot(SaveSlot& slot, std::unique_lock<std::mutex>& lock);
+  // Captures the first slot due, or all of them, handing each copy over.
+  void CaptureDue(bool all);
+  void Capture(SaveSlot& slot);
+  // Takes in what became of the slots' copies and tells them: the failures, then the slots
+  // whose latest copy is written. Takes the lock only for failures, waiting for it when
+  // `wait`, else leaving them for the next call.
+  void TellSlots(bool wait);
+  // Whether every copy handed over for `slot` is written or failed. mutex_ held.
+  static bool SlotWritten(const SaveSlot& slot);
+  // Whether a writer made in this process before a fork: the thread is the parent's.
+  bool Inherited() const;
   // Makes sure the queue is being written: the writer's thread, or at once where there are no
   // threads. Called with the lock held.
   void StartWriting();
@@ -113,6 +157,8 @@ class SaveWriter {
   void HandOverAndWait(Written written);
   // Deliver, waiting for the lock when `wait`, else leaving the outcomes for the next call.
   void Deliver(bool wait);
+  // Hands the kept texts over and tells the texts' outcomes.
+  void DeliverTexts(bool wait);
   // Runs the first of what was deferred, or all of it.
   void RunDeferred(bool all);
   void Tell(std::uint64_t id, const SaveOutcome& outcome);
@@ -127,18 +173,28 @@ class SaveWriter {
   std::vector<Finished> finished_;
   bool writing_ = false;
   std::filesystem::path writingFile_;  // the file being written while writing_
-  bool sleeping_ = false;              // the thread waits for wake_
+  std::atomic<bool> sleeping_{false};  // the thread waits for wake_
+  std::vector<SaveSlot*> slots_;
+  SaveSlot* writingSlot_ = nullptr;  // the slot being written while writing_
+  std::vector<SlotFailure> slotFailures_;
+  std::atomic<bool> fresh_{false};      // a slot's copy was handed over since the thread looked
+  std::atomic<bool> slotsDone_{false};  // a slot's copy was written or failed since told
+  std::string slotText_;                // the thread's, for the slots' texts
   bool stop_ = false;
   std::atomic<bool> anyFinished_{false};
   std::atomic<std::uint64_t> filesWritten_{0};
+  unsigned forksAtStart_ = 0;
   std::thread thread_;
 
   // The main thread's own.
   std::uint64_t nextId_ = 1;
   std::vector<std::pair<std::uint64_t, Done>> dones_;  // by id, oldest first
   std::vector<std::function<void()>> deferred_;
-  std::deque<Job> kept_;  // texts not yet handed over: the thread held the lock
-  bool wakeUp_ = false;   // set by HandOver: the thread sleeps and must be woken
+  std::deque<Job> kept_;        // texts not yet handed over: the thread held the lock
+  bool wakeUp_ = false;         // set by HandOver: the thread sleeps and must be woken
+  std::vector<SaveSlot*> due_;  // slots to capture, oldest first
+  std::vector<SlotFailure> failedNow_;
+  bool telling_ = false;  // the slots are being told: a delivery from a listener leaves them
 };
 
 }  // namespace engine

@@ -21,4 +21,4 @@ std::span<const std::string_view> SavedDataController::RequiredMembers() const {
 }
 
 ENGINE_FIELDS(SavedDataController,
-              Varn::LumoToolkit::Persistence::SavedDataController<::SavedData>) {}
+              Varn::LumoToolkit::Persistence::SavedDataController<::SavedData, SavedDataCopy>) {}

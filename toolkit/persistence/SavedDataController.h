@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <exception>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,25 +18,31 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/App.h"
 #include "engine/platform/SaveDelivery.h"
+#include "engine/platform/SaveSlot.h"
 #include "engine/platform/SaveWriter.h"
 #include "engine/platform/SavingTime.h"
 #include "toolkit/persistence/PersitantDataUtils.h"
+#include "toolkit/persistence/RecordTextCopy.h"
 
 namespace Varn::LumoToolkit::Persistence {
 
 /// Holds one saved record of type T, stored as a JSON file at `dataPath` below the data
 /// folder. The record is loaded on first use; when there is no usable file the initial data
 /// (FillInitialData) replaces it and is saved at once. Saving is explicit and writes the whole
-/// file, off the main thread: at the start of the next frame the record's text is made (once
-/// for all the saves a frame asked for) and handed to the save writer (engine::SaveWriter),
-/// which replaces the file atomically; its outcome is taken in at the start of a later frame.
+/// file, off the main thread: at the start of the next frame the record is copied (once for all
+/// the saves a frame asked for) into a Copy and handed to the save writer (engine::SaveWriter,
+/// through an engine::SaveSlot), whose thread makes the text from the copy and replaces the file
+/// atomically; the outcome is taken in at the start of a later frame. A Copy has
+/// `void CopyFrom(const T&)`, run on the main thread, and `void WriteText(std::string&) const`,
+/// run on the writer's, which must give the record's plain-record JSON; the default copy makes
+/// that text on the main thread.
 /// A save counts as saved only then, once the file holds it (LastSave): a process killed after
 /// that keeps it. Before the process may be stopped (the app paused, focus lost, quit) the
 /// controller waits for the writer, and a controller that goes first hands over what it was
 /// asked to save and waits for it to reach the disk. A file that is there but could not be read
 /// (or moved aside when damaged) is never saved over: every save is then refused with an error
 /// until a later load reads it.
-template <class T>
+template <class T, class Copy = RecordTextCopy<T>>
 class SavedDataController : public engine::Component {
  public:
   /// Raised at the start of every save.
@@ -52,8 +61,8 @@ class SavedDataController : public engine::Component {
   void SetSavedData(T data) { savedData = std::move(data); }
 
   /// Raises onStoredPlayerDataUpdated, then saves the record (loading it first if needed):
-  /// its text is made at the start of the next frame (or at a flush), once however many saves
-  /// the frame asked for, from what the record then holds, and handed to the save writer.
+  /// it is copied at the start of the next frame (or at a flush), once however many saves the
+  /// frame asked for, from what the record then holds, and handed to the save writer.
   void SaveData() {
     const engine::SavingTime::Scope counted;
     try {
@@ -112,9 +121,8 @@ class SavedDataController : public engine::Component {
   }
 
   void OnDestroyed() override {
-    if (due) HandOver();
     // Taken in as well, so that a last save that failed still gets its error line.
-    if (writing > 0) engine::SaveWriter::Shared().Flush();
+    if (slot && slot->Busy()) engine::SaveWriter::Shared().Flush();
   }
 
  private:
@@ -133,10 +141,40 @@ class SavedDataController : public engine::Component {
     SaveData();
   }
 
+  // The record's three copies for the save writer.
+  class Slot final : public engine::SaveSlot {
+   public:
+    explicit Slot(SavedDataController& owner) : owner_(owner) {}
+    ~Slot() { Leave(); }
+
+   protected:
+    bool Capture(int copy) override {
+      const std::filesystem::path* file = owner_.FileToSave();
+      if (!file) return false;
+      SetFile(*file);
+      try {
+        copies_[static_cast<std::size_t>(copy)].CopyFrom(*owner_.savedData);
+      } catch (const std::exception& e) {
+        engine::Log::Error("Cannot save " + file->string() + ": " + e.what(), &owner_);
+        owner_.Report(SaveResult{SaveStatus::Failed, e.what()});
+        return false;
+      }
+      return true;
+    }
+    void MakeText(int copy, std::string& text) const override {
+      copies_[static_cast<std::size_t>(copy)].WriteText(text);
+    }
+    void Told(const engine::SaveOutcome& outcome) override { owner_.TakeIn(outcome); }
+
+   private:
+    SavedDataController& owner_;
+    std::array<Copy, kCopies> copies_;
+  };
+
   // The one way a record reaches its file.
   void Write() {
     if (!engine::App::DataFolderWritable()) {
-      lastSave = SaveResult{SaveStatus::NotSaving, "playing without saving"};
+      SetLastSave(SaveStatus::NotSaving, "playing without saving");
       return;
     }
     if (!keptFrom.empty()) {
@@ -147,40 +185,44 @@ class SavedDataController : public engine::Component {
       Report(SaveResult{SaveStatus::Failed, file + " could not be loaded: " + keptFrom});
       return;
     }
-    lastSave = SaveResult{SaveStatus::Pending, "still being written"};
-    if (due) return;  // the text is made once for the frame
+    SetLastSave(SaveStatus::Pending, "still being written");
+    if (due) return;  // copied once for the frame
     due = true;
-    engine::SaveWriter::Shared().Defer([self = engine::Ref<SavedDataController>(this)] {
-      if (SavedDataController* controller = self.TryGet()) controller->HandOver();
-    });
-    // The text is made, and the outcome taken in, at the start of this runtime's frames; the
+    if (!slot) slot = std::make_unique<Slot>(*this);
+    engine::SaveWriter::Shared().Due(*slot);
+    // The copy is made, and the outcome taken in, at the start of this runtime's frames; the
     // delivery was made with the controller, unless its object was never active.
-    if (engine::Runtime* runtime = Owner().GetScene().GetRuntime())
+    engine::Runtime* runtime = Owner().GetScene().GetRuntime();
+    if (runtime && runtime != delivered) {
       runtime->template System<engine::SaveDelivery>();
-  }
-
-  // Makes the record's text and hands it to the writer.
-  void HandOver() {
-    if (!due) return;
-    due = false;
-    const SaveResult handed = PersitantDataUtils::SaveDataInBackground(
-        dataPath, *savedData,
-        [self = engine::Ref<SavedDataController>(this)](const engine::SaveOutcome& outcome) {
-          if (SavedDataController* controller = self.TryGet()) controller->TakeIn(outcome);
-        });
-    if (handed.status != SaveStatus::Pending) {
-      Report(handed);
-      return;
+      delivered = runtime;
     }
-    ++writing;
   }
 
-  // The writer's outcome of one save handed over.
+  // The file a copy taken now goes to; null when it is not saved (told).
+  const std::filesystem::path* FileToSave() {
+    due = false;
+    if (!engine::App::DataFolderWritable()) {
+      Report(SaveResult{SaveStatus::NotSaving, "playing without saving"});
+      return nullptr;
+    }
+    const std::string& folder = engine::App::DataFolder().native();
+    if (resolvedFile.empty() || dataPath != resolvedFrom || folder != resolvedIn) {
+      resolvedFile = PersitantDataUtils::ResolveInside(dataPath);  // logs a refusal
+      resolvedFrom = dataPath;
+      resolvedIn = folder;
+    }
+    if (resolvedFile.empty()) {
+      Report(SaveResult{SaveStatus::Failed, "the data path is refused"});
+      return nullptr;
+    }
+    return &resolvedFile;
+  }
+
+  // The writer's outcome of the copies handed over: a failure, or the latest one written.
   void TakeIn(const engine::SaveOutcome& outcome) {
-    --writing;
-    if (outcome.superseded) return;  // the save that replaced it tells
     if (outcome.written) {
-      if (writing == 0 && !due) lastSave = SaveResult{};
+      if (!due) SetLastSave(SaveStatus::Saved, "");
       return;
     }
     Report(SaveResult{SaveStatus::Failed, outcome.error});
@@ -196,6 +238,12 @@ class SavedDataController : public engine::Component {
     }
   }
 
+  // In place: the reason keeps its capacity from one save to the next.
+  void SetLastSave(SaveStatus status, std::string_view reason) {
+    lastSave.status = status;
+    lastSave.reason.assign(reason);
+  }
+
   T GetInitialData() {
     T data{};
     FillInitialData(data);
@@ -207,10 +255,16 @@ class SavedDataController : public engine::Component {
   // Why the file at dataPath must not be saved over; empty when it may be.
   std::string keptFrom;
   SaveResult lastSave;
-  // Saves handed to the writer whose outcome is not in yet.
-  int writing = 0;
-  // A save was asked for whose text is not made yet.
+  // A save was asked for whose copy is not made yet.
   bool due = false;
+  // The runtime whose frames deliver the writer's outcomes.
+  engine::Runtime* delivered = nullptr;
+  // The file dataPath names in the data folder resolvedIn, as resolved from resolvedFrom.
+  std::filesystem::path resolvedFile;
+  std::string resolvedFrom;
+  std::string resolvedIn;
+  // Last: it leaves the writer before the rest goes.
+  std::unique_ptr<Slot> slot;
 };
 
 }  // namespace Varn::LumoToolkit::Persistence

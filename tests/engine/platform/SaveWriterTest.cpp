@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/platform/SaveSlot.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
@@ -17,6 +22,37 @@ using engine::SaveOutcome;
 using engine::SaveWriter;
 using testing_support::ReadText;
 using testing_support::WriteText;
+
+// A record of one text saved through a slot: each copy is the text. Its text is made slowly: a
+// copy that changes meanwhile was torn, filled by the main thread while the writer held it.
+class TextSlot final : public engine::SaveSlot {
+ public:
+  explicit TextSlot(std::filesystem::path to) : file(std::move(to)) {}
+  ~TextSlot() { Leave(); }
+
+  std::string record;
+  std::filesystem::path file;
+  int captures = 0;
+  std::vector<SaveOutcome> told;
+  mutable std::atomic<bool> torn{false};
+
+ protected:
+  bool Capture(int copy) override {
+    ++captures;
+    SetFile(file);
+    copies_[static_cast<std::size_t>(copy)] = record;
+    return true;
+  }
+  void MakeText(int copy, std::string& text) const override {
+    text = copies_[static_cast<std::size_t>(copy)];
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (text != copies_[static_cast<std::size_t>(copy)]) torn = true;
+  }
+  void Told(const SaveOutcome& outcome) override { told.push_back(outcome); }
+
+ private:
+  std::array<std::string, kCopies> copies_;
+};
 
 class SaveWriterTest : public ::testing::Test {
  protected:
@@ -144,6 +180,111 @@ TEST_F(SaveWriterTest, AWriterThatGoesFirstWritesWhatItHolds) {
     for (const char* name : {"a.json", "b.json", "c.json"}) writer.Submit(Path(name), name, {});
   }
   for (const char* name : {"a.json", "b.json", "c.json"}) EXPECT_EQ(ReadText(Path(name)), name);
+}
+
+TEST_F(SaveWriterTest, ASlotWritesItsLatestCopyWholeAndIsToldOnceItIsOnTheDisk) {
+  SaveWriter writer;
+  TextSlot slot(Path("a.json"));
+  // Saves as fast as frames can ask, while the thread writes: every copy it takes is whole.
+  constexpr int kSaves = 300;
+  for (int i = 0; i < kSaves; ++i) {
+    slot.record = std::string(2000 + i, static_cast<char>('a' + i % 26));
+    writer.Due(slot);
+    writer.Due(slot);
+    writer.Deliver();
+    std::this_thread::sleep_for(std::chrono::microseconds(20));  // a frame's other work
+  }
+  EXPECT_EQ(slot.captures, kSaves) << "one copy however many saves asked for it";
+  writer.Flush();
+  EXPECT_FALSE(slot.torn);
+  EXPECT_EQ(ReadText(Path("a.json")), slot.record);
+  EXPECT_FALSE(slot.Busy());
+  ASSERT_FALSE(slot.told.empty());
+  for (const SaveOutcome& outcome : slot.told) EXPECT_TRUE(outcome.written);
+  EXPECT_LE(slot.told.size(), writer.FilesWritten()) << "told only once the latest is written";
+  EXPECT_EQ(Entries(), std::vector<std::string>{"a.json"}) << "no temporary left";
+
+  // Moved to another file: the copies handed over for the first are written there first.
+  slot.record = "before";
+  writer.Due(slot);
+  writer.Deliver();
+  slot.file = Path("b.json");
+  slot.record = "after";
+  writer.Due(slot);
+  writer.Flush();
+  EXPECT_EQ(ReadText(Path("a.json")), "before");
+  EXPECT_EQ(ReadText(Path("b.json")), "after");
+}
+
+TEST_F(SaveWriterTest, ADeliveryCopiesOneSlotAndAWaitCopiesThemAll) {
+  SaveWriter writer;
+  TextSlot a(Path("a.json"));
+  TextSlot b(Path("b.json"));
+  TextSlot c(Path("c.json"));
+  a.record = "a";
+  b.record = "b";
+  writer.Due(a);
+  writer.Due(b);
+  writer.Deliver();
+  EXPECT_EQ(a.captures + b.captures, 1) << "one copy a frame";
+  EXPECT_EQ(a.captures, 1) << "the first due first";
+  writer.Deliver();
+  EXPECT_EQ(b.captures, 1);
+
+  a.record = "aa";
+  c.record = "c";
+  writer.Due(a);
+  writer.Due(c);
+  const std::size_t told = a.told.size();
+  writer.Wait(Path("a.json"));
+  EXPECT_EQ(a.captures, 2);
+  EXPECT_EQ(c.captures, 1);
+  EXPECT_EQ(ReadText(Path("a.json")), "aa") << "written before the wait for it ends";
+  EXPECT_EQ(a.told.size(), told) << "waiting tells nothing";
+  writer.Flush();
+  EXPECT_EQ(ReadText(Path("b.json")), "b");
+  EXPECT_EQ(ReadText(Path("c.json")), "c");
+}
+
+TEST_F(SaveWriterTest, ASlotsFailedCopyIsToldWithItsReasonBeforeALaterCopyWritten) {
+  engine::LogCapture log{true};
+  SaveWriter writer;
+  TextSlot slot(Path("missing/a.json"));
+  slot.record = "first";
+  writer.Due(slot);
+  writer.Wait();
+  std::filesystem::create_directory(Path("missing"));
+  slot.record = "second";
+  writer.Due(slot);
+  writer.Wait();
+  EXPECT_TRUE(slot.told.empty()) << "told only when delivered";
+  writer.Deliver();
+  ASSERT_EQ(slot.told.size(), 2u);
+  EXPECT_FALSE(slot.told[0].written);
+  EXPECT_EQ(slot.told[0].error, "No such file or directory");
+  EXPECT_TRUE(slot.told[1].written);
+  EXPECT_TRUE(log.Has(engine::LogLevel::Error, "Cannot save " + Path("missing/a.json").string() +
+                                                   ": No such file or directory"));
+  EXPECT_EQ(ReadText(Path("missing/a.json")), "second");
+}
+
+TEST_F(SaveWriterTest, ASlotThatLeavesAndAWriterThatGoesFirstWriteWhatWasHandedOver) {
+  {
+    SaveWriter writer;
+    TextSlot slot(Path("a.json"));
+    slot.record = "kept";
+    writer.Due(slot);
+    writer.Deliver();  // handed over; the thread may not have begun
+  }
+  EXPECT_EQ(ReadText(Path("a.json")), "kept");
+  TextSlot outlives(Path("b.json"));
+  {
+    SaveWriter writer;
+    outlives.record = "kept too";
+    writer.Due(outlives);
+    writer.Deliver();
+  }
+  EXPECT_EQ(ReadText(Path("b.json")), "kept too");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // A process killed at any moment while saving never leaves a damaged file behind, nor one older
-// than the last save it was told had reached the disk. Saves go to the save writer's thread: a
-// save counts as saved once the writer has replaced the file and the main thread has taken that
-// outcome in (LastSave says Saved), after a flush or at the start of a frame. A kill before then
-// may lose that save, never an earlier one.
+// than the last save it was told had reached the disk. A save is copied at the start of the next
+// frame (or at a flush), and the save writer's thread makes the text from the copy and replaces
+// the file: a save counts as saved once the writer has replaced the file and the main thread has
+// taken that outcome in (LastSave says Saved), after a flush or at the start of a later frame. A
+// kill before then may lose that save, never an earlier one.
 
 #include <signal.h>
 #include <sys/wait.h>
