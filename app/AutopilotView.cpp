@@ -29,7 +29,7 @@ const AutopilotView::Sighting* AutopilotView::Find(int id) const {
 AI* AutopilotView::EnemyOf(const engine::SceneObject& object) {
   for (std::size_t i = 0; i < ownerCount_; ++i)
     if (owners_[i].object == &object) return owners_[i].enemy;
-  AI* enemy = object.FindUp<AI>();
+  AI* enemy = AI::Of(object);
   if (ownerCount_ < owners_.size()) owners_[ownerCount_++] = {&object, enemy};
   return enemy;
 }

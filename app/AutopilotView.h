@@ -47,7 +47,7 @@ class AutopilotView {
  private:
   bool InSight(const AI& enemy, const engine::Mat4& viewProjection, engine::Vec3 eye,
                Sighting& sighting);
-  /// The enemy `object` belongs to (its FindUp<AI>()), remembered for the rest of the look:
+  /// The enemy `object` belongs to (AI::Of), remembered for the rest of the look:
   /// nothing in the scene changes while it looks, and the same parts come up again and again.
   AI* EnemyOf(const engine::SceneObject& object);
 

@@ -130,6 +130,15 @@ std::vector<BalanceAttempt> BalanceAttempts(const BalanceOptions& options) {
   return attempts;
 }
 
+std::vector<std::size_t> BalancePlayOrder(const std::vector<BalanceAttempt>& attempts) {
+  std::vector<std::size_t> order(attempts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&attempts](std::size_t a, std::size_t b) {
+    return attempts[a].levelIndex > attempts[b].levelIndex;
+  });
+  return order;
+}
+
 int BalanceJobs(const BalanceOptions& options, std::size_t attempts) {
   int jobs = options.jobs;
   if (jobs <= 0) {
@@ -167,14 +176,22 @@ int RunBalance(const LaunchOptions& options) {
   fs::remove(log, ec);
   const auto start = std::chrono::steady_clock::now();
   const StopSignals stop;
-  std::vector<BalanceResult> results;
+  const std::vector<std::size_t> order = BalancePlayOrder(attempts);
+  std::vector<BalanceAttempt> played;
+  played.reserve(order.size());
+  for (std::size_t index : order) played.push_back(attempts[index]);
+  std::vector<BalanceResult> results(attempts.size());
   BalancePool::Outcome outcome;
   {
     BalancePool pool(WorkerSettings(options, log, jobs));
     BalanceProgress progress(stderr, attempts.size());
+    std::vector<BalanceResult> playedResults;
     outcome =
-        pool.Play(attempts, results, [&progress](std::size_t done) { progress.Update(done); });
+        pool.Play(played, playedResults, [&progress](std::size_t done) { progress.Update(done); });
     error = pool.Error();
+    if (outcome == BalancePool::Outcome::Done)
+      for (std::size_t i = 0; i < order.size(); ++i)
+        results[order[i]] = std::move(playedResults[i]);
   }
   if (fs::exists(log, ec) && fs::file_size(log, ec) == 0) fs::remove(log, ec);
   if (outcome == BalancePool::Outcome::Stopped) {

@@ -12,6 +12,11 @@ namespace app {
 /// 1 up.
 std::vector<BalanceAttempt> BalanceAttempts(const BalanceOptions& options);
 
+/// The order the attempts are handed to the workers in, as indices into `attempts`: the later
+/// levels first, since they take longest to play, so that no worker is left with a long level
+/// while the others have nothing more to play; attempts of one level keep their order.
+std::vector<std::size_t> BalancePlayOrder(const std::vector<BalanceAttempt>& attempts);
+
 /// Workers a report uses: `--jobs`, else one per core this process may run on, and never more
 /// than there are attempts.
 int BalanceJobs(const BalanceOptions& options, std::size_t attempts);

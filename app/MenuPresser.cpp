@@ -8,6 +8,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Group.h"
 #include "engine/ui/Rect.h"
 
@@ -22,8 +24,11 @@ engine::ScriptedInputSource& MenuPresser::Source() {
 }
 
 engine::ui::Button* MenuPresser::Find(std::string_view method, bool settled) const {
+  // A control a finger can reach is on a canvas: the level's thousands of objects are not
+  // looked through for one.
   std::vector<engine::ui::Button*> buttons;
-  runtime_.GetScene().FindAll(buttons);
+  for (const engine::ui::Canvas* canvas : runtime_.System<engine::ui::CanvasSystem>().All())
+    if (canvas->Owner().ActiveInHierarchy()) canvas->Owner().FindAllDown(buttons);
   for (engine::ui::Button* button : buttons) {
     if (!button->ActiveAndEnabled() || !button->IsInteractable()) continue;
     // A player waits for a screen to be there: not while it fades in or out.

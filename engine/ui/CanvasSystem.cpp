@@ -85,10 +85,15 @@ void CanvasSystem::BuildMeshes() {
 
 void CanvasSystem::Advance(float delta) {
   (void)delta;
-  if (buildMeshes)
+  if (buildMeshes) {
     BuildMeshes();
-  else
-    Collect();
+    return;
+  }
+  // Nothing draws the visuals: the canvases are fitted to the screen, and the visuals are
+  // walked only when something asks for them (Collect, the pointer's hit tests).
+  Sort();
+  for (Canvas* canvas : canvases_)
+    if (canvas->Owner().ActiveInHierarchy()) canvas->Refresh();
 }
 
 }  // namespace engine::ui

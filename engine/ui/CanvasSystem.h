@@ -43,10 +43,12 @@ class CanvasSystem final : public RuntimeSystem {
   std::span<const Mesh* const> DrawItems() const { return items_; }
 
   /// Build the meshes at the UI stage of each frame (default on). A run that draws nothing
-  /// (headless play) turns it off: the layout still runs, and text lays itself out when read.
+  /// (headless play) turns it off: the canvases still fit the screen, the visuals are walked
+  /// only when asked for, and text lays itself out when read.
   bool buildMeshes = true;
 
-  /// Frame stage 6: layout, and the meshes unless buildMeshes is off.
+  /// Frame stage 6: the canvases fitted, and the visuals walked and their meshes built unless
+  /// buildMeshes is off.
   void Advance(float delta) override;
   /// Where the frame calls it (see SystemPlace).
   static constexpr SystemPlace kPlace = SystemPlace::UI_LAYOUT;

@@ -3,6 +3,7 @@
 #include "engine/assets/TypeRegistry.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Clock.h"
@@ -13,6 +14,17 @@
 #include "game/flow/CoreDef.h"
 #include "game/level/Section.h"
 #include "game/player/Player.h"
+
+AI* AI::Of(const engine::SceneObject& object) {
+  // No class derives from AI: a component is one exactly when its type is, which is far
+  // cheaper to tell than a cast.
+  for (const engine::SceneObject* o = &object; o; o = o->Parent())
+    for (int i = 0, count = o->ComponentCount(); i < count; ++i) {
+      engine::Component* component = o->ComponentAt(i);
+      if (component && typeid(*component) == typeid(AI)) return static_cast<AI*>(component);
+    }
+  return nullptr;
+}
 
 Section* AI::GetSection() const {
   return section.TryGet();

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Animator;
+class SceneObject;
 class Transform;
 }  // namespace engine
 
@@ -22,7 +23,7 @@ class Section;
 /// An enemy character: faces the rig until its section plays, then walks at it; its seven
 /// inflatable parts drive its limb layers, its low-gravity walk and its death into a ragdoll that
 /// rises, is released to drift, and is destroyed once it leaves the height band.
-class AI : public CoreBehaviour {
+class AI final : public CoreBehaviour {
   ENGINE_TYPE(AI)
 
  public:
@@ -50,6 +51,11 @@ class AI : public CoreBehaviour {
   engine::Event<> OnDie;
   /// The rig to walk at; set by the core controller.
   engine::Ref<engine::Transform> target;
+
+  /// The character `object` is a part of: the first AI on it or above it, or null. What
+  /// object.FindUp<AI>() finds, told by the components' exact type: the physics queries ask it
+  /// for every part they meet.
+  static AI* Of(const engine::SceneObject& object);
 
   /// The character's section is the current one.
   bool isActive() const { return active; }

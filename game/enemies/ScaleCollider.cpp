@@ -22,12 +22,17 @@ void ScaleCollider::OnStart() {
   if (engine::Collider* down = colliderToDown.TryGet()) maxSizeColliderToDown = GetSize(*down);
 }
 
+// Each kind of shape is one collider class: its kind says which, without asking the type
+// system for every part of every character each frame.
 engine::Vec3 ScaleCollider::GetSize(const engine::Collider& collider) {
-  if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider)) return box->Size();
-  if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&collider))
-    return engine::Vec3(sphere->Radius());
-  if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(&collider))
-    return engine::Vec3(capsule->Radius());
+  switch (collider.Kind()) {
+    case engine::ShapeKind::BOX:
+      return static_cast<const engine::BoxCollider&>(collider).Size();
+    case engine::ShapeKind::SPHERE:
+      return engine::Vec3(static_cast<const engine::SphereCollider&>(collider).Radius());
+    case engine::ShapeKind::CAPSULE:
+      return engine::Vec3(static_cast<const engine::CapsuleCollider&>(collider).Radius());
+  }
   return engine::Vec3(0.0f);
 }
 
@@ -35,12 +40,17 @@ void ScaleCollider::SetCollider(engine::Collider& collider, engine::Vec3 min, en
                                 float ratio) {
   const float t = std::clamp(ratio, 0.0f, 1.0f);
   const engine::Vec3 size = glm::max(glm::mix(min, max, t), engine::Vec3(kNothing));
-  if (auto* box = dynamic_cast<engine::BoxCollider*>(&collider))
-    box->SetSize(size);
-  else if (auto* sphere = dynamic_cast<engine::SphereCollider*>(&collider))
-    sphere->SetRadius(size.x);
-  else if (auto* capsule = dynamic_cast<engine::CapsuleCollider*>(&collider))
-    capsule->SetRadius(size.x);
+  switch (collider.Kind()) {
+    case engine::ShapeKind::BOX:
+      static_cast<engine::BoxCollider&>(collider).SetSize(size);
+      break;
+    case engine::ShapeKind::SPHERE:
+      static_cast<engine::SphereCollider&>(collider).SetRadius(size.x);
+      break;
+    case engine::ShapeKind::CAPSULE:
+      static_cast<engine::CapsuleCollider&>(collider).SetRadius(size.x);
+      break;
+  }
 }
 
 void ScaleCollider::ScaleColliders(float ratio) {

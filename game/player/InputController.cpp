@@ -52,7 +52,8 @@ bool InputController::TouchCanceled() const {
 void InputController::OnFrame() {
   const engine::Vec2 pos = GetTouchPos();
   const engine::Vec3 screen(pos.x, pos.y, 0.0f);
-  if (!Varn::LumoToolkit::UIUtils::IsInputBlocked(pos) && TouchDown()) {
+  // Only a finger coming down asks the UI what lies under it.
+  if (TouchDown() && !Varn::LumoToolkit::UIUtils::IsInputBlocked(pos)) {
     IInputsListener* listener = core->GetCurrentInputsListener();
     if (listener) listener->InputDown(screen);
     holder = listener;

@@ -117,7 +117,7 @@ bool Player::CheckCharacterInCapsule(engine::Vec3 from, engine::Vec3 to, float r
   const int count = GetRuntime().System<engine::PhysicsSystem>().OverlapCapsule(
       from, to, radius, static_cast<std::uint32_t>(enemyLayer), results);
   for (int i = 0; i < count; ++i) {
-    const AI* chara = results[i]->Owner().FindUp<AI>();
+    const AI* chara = AI::Of(results[i]->Owner());
     if (!chara) continue;
     if (!chara->Dead() && chara->isActive() && chara->CanMove()) return true;
     if (chara->isFly() && chara->needDisable()) return true;

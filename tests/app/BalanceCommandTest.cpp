@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -166,6 +167,26 @@ TEST(BalanceCommand, TheSameSeedsGiveTheSameTable) {
   }
   EXPECT_EQ(tables[0], tables[1]);
   EXPECT_EQ(std::count(tables[0].begin(), tables[0].end(), '\n'), 3) << tables[0];
+}
+
+// The workers get the long late levels first, every attempt once, a level's attempts in the
+// table's order.
+TEST(BalanceCommand, LaterLevelsArePlayedFirst) {
+  app::BalanceOptions options;
+  options.firstLevel = 2;
+  options.lastLevel = 4;
+  options.seeds = 2;
+  options.skills = {"novice", "expert"};
+  const std::vector<app::BalanceAttempt> attempts = app::BalanceAttempts(options);
+  const std::vector<std::size_t> order = app::BalancePlayOrder(attempts);
+  std::vector<std::string> played;
+  for (std::size_t index : order)
+    played.push_back(fmt::format("{} {} {}", attempts.at(index).levelIndex + 1,
+                                 attempts.at(index).skill, attempts.at(index).seed));
+  EXPECT_EQ(played,
+            (std::vector<std::string>{"4 novice 1", "4 novice 2", "4 expert 1", "4 expert 2",
+                                      "3 novice 1", "3 novice 2", "3 expert 1", "3 expert 2",
+                                      "2 novice 1", "2 novice 2", "2 expert 1", "2 expert 2"}));
 }
 
 TEST(BalanceCommand, BadInputSaysWhatIsWrongAndExitsWith2) {

@@ -255,3 +255,19 @@ TEST_F(AITest, AKindsWalkSpeedScaleScalesBothWalks) {
 }
 
 }  // namespace
+
+// Every part of a character, however deep, and the character itself name it; the rest of the
+// scene names none, even beside a character.
+TEST_F(AITest, APartNamesTheCharacterItBelongsTo) {
+  AI* enemy = Spawn();
+  AI* other = Spawn();
+  engine::SceneObject* below = engine::SceneObject::Create("Below", &enemy->head->Owner());
+  for (engine::SceneObject* part :
+       {&enemy->Owner(), &enemy->leftLeg->Owner(), &enemy->head->Owner(), below}) {
+    EXPECT_EQ(AI::Of(*part), enemy) << part->name;
+    EXPECT_EQ(AI::Of(*part), part->FindUp<AI>()) << part->name;
+  }
+  EXPECT_EQ(AI::Of(other->topBody->Owner()), other);
+  EXPECT_EQ(AI::Of(*dynamic), nullptr);
+  EXPECT_EQ(AI::Of(*engine::SceneObject::Create("Prop", dynamic)), nullptr);
+}
