@@ -222,7 +222,6 @@ void PhysicsSystem::AddCollider(Collider& collider) {
   }
   collider.transform_ = &collider.GetTransform();
   movedColliders_.Reserve(static_cast<int>(colliders_.size()));
-  collider.moveWatch_.Start(*collider.transform_, movedColliders_, collider.worldSlot_);
   Attach(collider, FindBodyFor(collider));
 }
 
@@ -311,6 +310,13 @@ void PhysicsSystem::Attach(Collider& collider, RigidBody* body) {
   }
   collider.Rescale();
   collider.body_ = body;
+  // One on its body's own object moves exactly when the body does: the body's push marks it
+  // when it needs a push of its own, so only the others watch their transforms (in a crowd of
+  // characters that halves the work of every bone's move).
+  if (body && collider.transform_ == body->transform_)
+    collider.moveWatch_.Stop();
+  else
+    collider.moveWatch_.Start(*collider.transform_, movedColliders_, collider.worldSlot_);
   if (!collider.trigger_) collider.UpdateBulletShape();
   if (body) {
     // Relative to the body's transform as it stands now; placed from the body's synced pose.
@@ -662,7 +668,10 @@ void PhysicsSystem::PushMoved() {
       for (const Collider* collider : bodies_[at + 2]->colliders_)
         __builtin_prefetch(&collider->transform_);
     RigidBody& body = *bodies_[at];
-    if (body.transform_->ChangeStamp() != body.stamp_) PushBody(body);
+    if (body.transform_->ChangeStamp() != body.stamp_)
+      PushBody(body);
+    else
+      MarkOwnColliders(body);
   });
   movedColliders_.TakeEach([this](int slot) {
     Collider& collider = *colliders_[static_cast<std::size_t>(slot)];
@@ -698,6 +707,7 @@ void PhysicsSystem::PushBody(RigidBody& body) {
                            "pose",
                            body.DisplayName()),
                &body);
+    MarkOwnColliders(body);
     return;
   }
   body.pose_ = pose;
@@ -721,14 +731,28 @@ void PhysicsSystem::PushBody(RigidBody& body) {
   // A collider on the body's own object moved with it and sits where it sat: its push would
   // only touch the body again. Settled here, while both are at hand, unless it needs its
   // shape rescaled (left to the collider pass, in its turn).
-  if (!IsFinite(body.scale_)) return;
-  for (Collider* collider : body.colliders_) {
-    if (collider->transform_ != body.transform_ || collider->stamp_ == body.stamp_ ||
-        !SameScale(collider->scale_, body.scale_))
-      continue;
-    collider->stamp_ = body.stamp_;
-    movedColliders_.Unmark(collider->worldSlot_);
+  if (!IsFinite(body.scale_)) {
+    MarkOwnColliders(body);
+    return;
   }
+  for (Collider* collider : body.colliders_) {
+    if (collider->transform_ != body.transform_ || collider->stamp_ == body.stamp_) continue;
+    if (SameScale(collider->scale_, body.scale_)) {
+      collider->stamp_ = body.stamp_;
+      movedColliders_.Unmark(collider->worldSlot_);
+    } else {
+      movedColliders_.Mark(collider->worldSlot_);
+    }
+  }
+}
+
+void PhysicsSystem::MarkOwnColliders(RigidBody& body) {
+  // They watch nothing themselves: where their transform moved, they are marked as its
+  // watchers would have been, for the collider pass to push them in their turn.
+  for (Collider* collider : body.colliders_)
+    if (collider->transform_ == body.transform_ &&
+        collider->stamp_ != body.transform_->ChangeStamp())
+      movedColliders_.Mark(collider->worldSlot_);
 }
 
 void PhysicsSystem::PushCollider(Collider& collider) {
