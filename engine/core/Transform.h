@@ -95,6 +95,9 @@ class Transform final : public Component {
   // What a move writes and its upkeep reads first, beside the local placement it changes.
   mutable bool dirty_ = true;
   int childCount_ = 0;
+  // At least the number of clean children (exactly, unless one went without leaving): none
+  // means all are dirty and a move has nothing to pass down.
+  mutable int cleanChildren_ = 0;
   std::uint64_t changeStamp_ = 0;
   TransformWatcher* watchers_ = nullptr;  // singly linked through the watchers
   // The hierarchy as the owners have it, kept by them so that the world placement's upkeep
