@@ -663,6 +663,11 @@ void PhysicsSystem::PushMoved() {
       const RigidBody& ahead = *bodies_[at + 4];
       PrefetchWhole(ahead.transform_);
       __builtin_prefetch(ahead.colliders_.data());
+      // Bullet's body: its placement is written, and the count of its changes beside it.
+      const btCollisionObject* rigid = ahead.body_.get();
+      __builtin_prefetch(&rigid->getWorldTransform(), 1);
+      __builtin_prefetch(&rigid->getWorldTransform().getOrigin(), 1);
+      __builtin_prefetch(reinterpret_cast<const char*>(rigid) + sizeof(btCollisionObject) - 32, 1);
     }
     if (at + 2 < bodies)
       for (const Collider* collider : bodies_[at + 2]->colliders_)
@@ -735,14 +740,14 @@ void PhysicsSystem::PushBody(RigidBody& body) {
     MarkOwnColliders(body);
     return;
   }
+  // (A settled one left marked from before is passed over by the collider pass: its stamp is
+  // the transform's.)
   for (Collider* collider : body.colliders_) {
     if (collider->transform_ != body.transform_ || collider->stamp_ == body.stamp_) continue;
-    if (SameScale(collider->scale_, body.scale_)) {
+    if (SameScale(collider->scale_, body.scale_))
       collider->stamp_ = body.stamp_;
-      movedColliders_.Unmark(collider->worldSlot_);
-    } else {
+    else
       movedColliders_.Mark(collider->worldSlot_);
-    }
   }
 }
 
