@@ -96,6 +96,10 @@ void Transform::Invalidate() {
   // A walking character moves its root after its bones were posed: they are dirty already,
   // and finding that out child by child would cost a cache miss each.
   if (cleanChildren_ == 0) return;
+  // The walk below follows the sibling links one cache miss after another: ask for every
+  // child at once first, through the owner's list (loads that do not wait on each other).
+  if (childCount_ > 1)
+    for (const auto& child : Owner().children_) __builtin_prefetch(&child->transform_->dirty_);
   for (Transform* child = firstChild_; child; child = child->nextSibling_)
     if (!child->dirty_) child->Invalidate();
 }
