@@ -694,8 +694,13 @@ void PhysicsSystem::PushMoved() {
     if (i + 2 < touched)
       for (const Collider* collider : touched_[i + 2]->colliders_) {
         __builtin_prefetch(&collider->leaf_);
-        __builtin_prefetch(&collider->shape_);
+        __builtin_prefetch(&collider->shape_, 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(&collider->shape_) + 64, 1);
       }
+    // Then the tree's leaves, which the refresh reads to see whether the new box still fits.
+    if (i + 1 < touched)
+      for (const Collider* collider : touched_[i + 1]->colliders_)
+        __builtin_prefetch(collider->leaf_);
     RigidBody* body = touched_[i];
     body->touched_ = false;
     if (!body->rebuild_) RefreshBody(*body);
