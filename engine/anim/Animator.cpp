@@ -525,6 +525,32 @@ void Animator::FireEvents(const AnimatorController& c) {
   }
 }
 
+void Animator::PrefetchRunState() const {
+  __builtin_prefetch(controller_.RawLink());
+  for (const void* data :
+       {static_cast<const void*>(params_.data()), static_cast<const void*>(layerWeights_.data()),
+        static_cast<const void*>(layers_.data()), static_cast<const void*>(targets_.data()),
+        static_cast<const void*>(rest_.data()), static_cast<const void*>(values_.data()),
+        static_cast<const void*>(acc_.data()), static_cast<const void*>(accWeight_.data()),
+        static_cast<const void*>(driven_.data())})
+    __builtin_prefetch(data);
+  const char* targets = reinterpret_cast<const char*>(targets_.data());
+  const std::size_t bytes = targets_.size() * sizeof(AnimatorTarget);
+  for (std::size_t offset = 64; offset < bytes; offset += 64) __builtin_prefetch(targets + offset);
+}
+
+void Animator::PrefetchTargets() const {
+  for (const AnimatorTarget& target : targets_) {
+    __builtin_prefetch(target.object.RawLink());
+    if (target.transform) target.transform->PrefetchForMove();
+  }
+}
+
+void Animator::PrefetchTargetWatchers() const {
+  for (const AnimatorTarget& target : targets_)
+    if (target.transform) target.transform->PrefetchWatcher();
+}
+
 void Animator::Advance(float delta) {
   const AnimatorController* c = Ensure();
   if (!c) return;

@@ -118,6 +118,11 @@ class Animator final : public Component {
   void SampleClip(const AnimationClip& clip, float time, float weight, bool additive);
   void Evaluate(const AnimatorController& c);
   void Write(const AnimatorController& c);
+  // Asks for what the next advance reads and writes, in the order a loop over many animators
+  // can overlap: the run state first, then the targets, then the targets' watchers.
+  void PrefetchRunState() const;
+  void PrefetchTargets() const;
+  void PrefetchTargetWatchers() const;
   void FireEvents(const AnimatorController& c);
   void FireClipEvents(const AnimationClip& clip, float from, float to, bool fromStart);
   // The state whose clip's events fire: the clip itself or the heaviest motion of a blend.

@@ -104,7 +104,9 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
   std::unique_ptr<SceneObject> self = std::move(*it);
   list.erase(it);
   if (parent_) {
-    --parent_->GetTransform().childCount_;
+    Transform& from = parent_->GetTransform();
+    --from.childCount_;
+    if (!GetTransform().dirty_) --from.cleanChildren_;
     parent_->LinkChildTransforms();
   }
   parent_ = nullptr;
@@ -120,6 +122,7 @@ void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
   added.parent_ = &own;
   added.nextSibling_ = nullptr;
   ++own.childCount_;
+  if (!added.dirty_) ++own.cleanChildren_;
   if (!children_.empty())
     children_.back()->GetTransform().nextSibling_ = &added;
   else

@@ -87,10 +87,19 @@ void Transform::Invalidate() {
   // A transform left dirty was stamped when it became dirty, after whatever last read it clean.
   // Watchers hear of the first change after the placement was read: the ones after it, before
   // it is read again, add nothing for them to catch up with.
-  if (!dirty_)
+  if (!dirty_) {
     for (TransformWatcher* w = watchers_; w; w = w->next_) w->TransformMoved();
+    if (parent_) --parent_->cleanChildren_;
+  }
   dirty_ = true;
   changeStamp_ = ++changeCounter;
+  // A walking character moves its root after its bones were posed: they are dirty already,
+  // and finding that out child by child would cost a cache miss each.
+  if (cleanChildren_ == 0) return;
+  // The walk below follows the sibling links one cache miss after another: ask for every
+  // child at once first, through the owner's list (loads that do not wait on each other).
+  if (childCount_ > 1)
+    for (const auto& child : Owner().children_) __builtin_prefetch(&child->transform_->dirty_);
   for (Transform* child = firstChild_; child; child = child->nextSibling_)
     if (!child->dirty_) child->Invalidate();
 }
@@ -106,6 +115,7 @@ void Transform::Recompute() const {
     world_ = parent->LocalToWorld() * local;
     worldRotation_ = parent->worldRotation_ * localRotation_;
     worldScale_ = parent->worldScale_ * localScale_;
+    ++parent->cleanChildren_;
   } else {
     world_ = local;
     worldRotation_ = localRotation_;

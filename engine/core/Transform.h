@@ -69,6 +69,18 @@ class Transform final : public Component {
   /// The newest stamp given to any transform: while it stays the same, no transform changed.
   static std::uint64_t LatestChangeStamp();
 
+  /// Asks for the memory a move of this transform writes, ahead of the move: loops that move
+  /// many transforms call it a few turns early so that their cache misses overlap.
+  void PrefetchForMove() const {
+    __builtin_prefetch(&dirty_, 1);
+    __builtin_prefetch(&localScale_, 1);
+  }
+  /// Asks for the first watcher a move of this transform tells (once PrefetchForMove() has
+  /// had time to bring the transform in).
+  void PrefetchWatcher() const {
+    if (watchers_) __builtin_prefetch(watchers_);
+  }
+
   /// Tells `watcher` of moves from now on (see TransformWatcher); a watcher of another
   /// transform stops watching that one first.
   void AddWatcher(TransformWatcher& watcher);
@@ -83,6 +95,9 @@ class Transform final : public Component {
   // What a move writes and its upkeep reads first, beside the local placement it changes.
   mutable bool dirty_ = true;
   int childCount_ = 0;
+  // At least the number of clean children (exactly, unless one went without leaving): none
+  // means all are dirty and a move has nothing to pass down.
+  mutable int cleanChildren_ = 0;
   std::uint64_t changeStamp_ = 0;
   TransformWatcher* watchers_ = nullptr;  // singly linked through the watchers
   // The hierarchy as the owners have it, kept by them so that the world placement's upkeep

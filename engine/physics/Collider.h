@@ -104,14 +104,15 @@ class Collider : public Component {
 
   // What placing a moved collider reads and writes, kept together: a crowd places thousands of
   // colliders a step.
+  // A body's push reads the first four, in one cache line.
   ShapeKind kind_;
-  btDbvtNode* leaf_ = nullptr;
   Transform* transform_ = nullptr;  // the owner's, kept for the per-step loops
   std::uint64_t stamp_ = 0;
+  Vec3 scale_{1.0f};  // the object's scale as the world knows it
+  btDbvtNode* leaf_ = nullptr;
   RigidBody* body_ = nullptr;
-  // The object's pose relative to its body's object, or in the world when static; its scale.
+  // The object's pose relative to its body's object, or in the world when static.
   Pose local_;
-  Vec3 scale_{1.0f};
   Scaled scaled_{};
   WorldShape shape_;
   int worldSlot_ = -1;

@@ -1,5 +1,6 @@
 #include "engine/physics/DynamicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace engine {
@@ -10,6 +11,12 @@ namespace {
 int IslandOf(const btTypedConstraint& constraint) {
   const int first = constraint.getRigidBodyA().getIslandTag();
   return first >= 0 ? first : constraint.getRigidBodyB().getIslandTag();
+}
+
+// Asks for the first `bytes` of `object` ahead of its use.
+void PrefetchBytes(const void* object, std::size_t bytes) {
+  const char* start = static_cast<const char*>(object);
+  for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(start + offset);
 }
 
 }  // namespace
@@ -90,6 +97,38 @@ int DynamicsWorld::stepSimulation(btScalar timeStep, int maxSubSteps, btScalar f
   // the order of the whole list, so they are united in the order Bullet would unite them.
   if (heldDirty_) RefreshHeld();
   return btDiscreteDynamicsWorld::stepSimulation(timeStep, maxSubSteps, fixedTimeStep);
+}
+
+void DynamicsWorld::updateAabbs() {
+  const int count = m_collisionObjects.size();
+  for (int i = 0; i < count; ++i) {
+    if (i + 6 < count) PrefetchBytes(m_collisionObjects[i + 6], sizeof(btCollisionObject));
+    if (i + 3 < count) {
+      const btCollisionObject& ahead = *m_collisionObjects[i + 3];
+      __builtin_prefetch(ahead.getCollisionShape());
+      if (const auto* proxy = static_cast<const btDbvtProxy*>(ahead.getBroadphaseHandle())) {
+        __builtin_prefetch(proxy);
+        __builtin_prefetch(&proxy->leaf);
+      }
+    }
+    if (i + 1 < count) {
+      const auto* proxy =
+          static_cast<const btDbvtProxy*>(m_collisionObjects[i + 1]->getBroadphaseHandle());
+      if (proxy && proxy->leaf) __builtin_prefetch(proxy->leaf);
+    }
+    btCollisionObject* object = m_collisionObjects[i];
+    if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+  }
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  const int count = m_collisionObjects.size();
+  for (int i = 0; i < count; ++i) {
+    if (i + 6 < count) PrefetchBytes(m_collisionObjects[i + 6], sizeof(btRigidBody));
+    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+      body->saveKinematicState(timeStep);
+  }
 }
 
 void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {

@@ -30,6 +30,10 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   int stepSimulation(btScalar timeStep, int maxSubSteps = 1,
                      btScalar fixedTimeStep = btScalar(1.) / btScalar(60.)) override;
   void solveConstraints(btContactSolverInfo& solverInfo) override;
+  /// Bullet's own loops over every object, the same calls in the same order, with the next
+  /// objects asked for a few turns ahead: in a crowd they lie all over the heap.
+  void updateAabbs() override;
+  void saveKinematicState(btScalar timeStep) override;
 
   /// `body` became kinematic or dynamic: its joints may start or stop holding something.
   void BodyChanged(btRigidBody& body);

@@ -222,7 +222,6 @@ void PhysicsSystem::AddCollider(Collider& collider) {
   }
   collider.transform_ = &collider.GetTransform();
   movedColliders_.Reserve(static_cast<int>(colliders_.size()));
-  collider.moveWatch_.Start(*collider.transform_, movedColliders_, collider.worldSlot_);
   Attach(collider, FindBodyFor(collider));
 }
 
@@ -311,6 +310,13 @@ void PhysicsSystem::Attach(Collider& collider, RigidBody* body) {
   }
   collider.Rescale();
   collider.body_ = body;
+  // One on its body's own object moves exactly when the body does: the body's push marks it
+  // when it needs a push of its own, so only the others watch their transforms (in a crowd of
+  // characters that halves the work of every bone's move).
+  if (body && collider.transform_ == body->transform_)
+    collider.moveWatch_.Stop();
+  else
+    collider.moveWatch_.Start(*collider.transform_, movedColliders_, collider.worldSlot_);
   if (!collider.trigger_) collider.UpdateBulletShape();
   if (body) {
     // Relative to the body's transform as it stands now; placed from the body's synced pose.
@@ -657,12 +663,20 @@ void PhysicsSystem::PushMoved() {
       const RigidBody& ahead = *bodies_[at + 4];
       PrefetchWhole(ahead.transform_);
       __builtin_prefetch(ahead.colliders_.data());
+      // Bullet's body: its placement is written, and the count of its changes beside it.
+      const btCollisionObject* rigid = ahead.body_.get();
+      __builtin_prefetch(&rigid->getWorldTransform(), 1);
+      __builtin_prefetch(&rigid->getWorldTransform().getOrigin(), 1);
+      __builtin_prefetch(reinterpret_cast<const char*>(rigid) + sizeof(btCollisionObject) - 32, 1);
     }
     if (at + 2 < bodies)
       for (const Collider* collider : bodies_[at + 2]->colliders_)
         __builtin_prefetch(&collider->transform_);
     RigidBody& body = *bodies_[at];
-    if (body.transform_->ChangeStamp() != body.stamp_) PushBody(body);
+    if (body.transform_->ChangeStamp() != body.stamp_)
+      PushBody(body);
+    else
+      MarkOwnColliders(body);
   });
   movedColliders_.TakeEach([this](int slot) {
     Collider& collider = *colliders_[static_cast<std::size_t>(slot)];
@@ -680,8 +694,13 @@ void PhysicsSystem::PushMoved() {
     if (i + 2 < touched)
       for (const Collider* collider : touched_[i + 2]->colliders_) {
         __builtin_prefetch(&collider->leaf_);
-        __builtin_prefetch(&collider->shape_);
+        __builtin_prefetch(&collider->shape_, 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(&collider->shape_) + 64, 1);
       }
+    // Then the tree's leaves, which the refresh reads to see whether the new box still fits.
+    if (i + 1 < touched)
+      for (const Collider* collider : touched_[i + 1]->colliders_)
+        __builtin_prefetch(collider->leaf_);
     RigidBody* body = touched_[i];
     body->touched_ = false;
     if (!body->rebuild_) RefreshBody(*body);
@@ -698,6 +717,7 @@ void PhysicsSystem::PushBody(RigidBody& body) {
                            "pose",
                            body.DisplayName()),
                &body);
+    MarkOwnColliders(body);
     return;
   }
   body.pose_ = pose;
@@ -721,14 +741,28 @@ void PhysicsSystem::PushBody(RigidBody& body) {
   // A collider on the body's own object moved with it and sits where it sat: its push would
   // only touch the body again. Settled here, while both are at hand, unless it needs its
   // shape rescaled (left to the collider pass, in its turn).
-  if (!IsFinite(body.scale_)) return;
-  for (Collider* collider : body.colliders_) {
-    if (collider->transform_ != body.transform_ || collider->stamp_ == body.stamp_ ||
-        !SameScale(collider->scale_, body.scale_))
-      continue;
-    collider->stamp_ = body.stamp_;
-    movedColliders_.Unmark(collider->worldSlot_);
+  if (!IsFinite(body.scale_)) {
+    MarkOwnColliders(body);
+    return;
   }
+  // (A settled one left marked from before is passed over by the collider pass: its stamp is
+  // the transform's.)
+  for (Collider* collider : body.colliders_) {
+    if (collider->transform_ != body.transform_ || collider->stamp_ == body.stamp_) continue;
+    if (SameScale(collider->scale_, body.scale_))
+      collider->stamp_ = body.stamp_;
+    else
+      movedColliders_.Mark(collider->worldSlot_);
+  }
+}
+
+void PhysicsSystem::MarkOwnColliders(RigidBody& body) {
+  // They watch nothing themselves: where their transform moved, they are marked as its
+  // watchers would have been, for the collider pass to push them in their turn.
+  for (Collider* collider : body.colliders_)
+    if (collider->transform_ == body.transform_ &&
+        collider->stamp_ != body.transform_->ChangeStamp())
+      movedColliders_.Mark(collider->worldSlot_);
 }
 
 void PhysicsSystem::PushCollider(Collider& collider) {

@@ -121,6 +121,8 @@ class PhysicsSystem final : public RuntimeSystem {
   void ApplyPending();
   void PushMoved();
   void PushBody(RigidBody& body);
+  /// Marks the colliders on the body's own object whose transform moved since their push.
+  void MarkOwnColliders(RigidBody& body);
   void PushCollider(Collider& collider);
   void RefreshBody(RigidBody& body);
   void RebuildBody(RigidBody& body);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "tests/engine/math/Approx.h"
@@ -216,6 +219,43 @@ TEST_F(TransformTest, ParentMovesReachChildrenAfterReordering) {
   EXPECT_EQ(root.Child(0), kids[3]);
   EXPECT_EQ(root.Child(1), kids[0]);
   EXPECT_EQ(root.Child(2), &late);
+}
+
+// World placement from the local ones alone, walking up the parents: what the cache must agree
+// with.
+Vec3 WorldFromScratch(const Transform& t, Vec3 local = Vec3(0)) {
+  const Vec3 inParent = t.LocalRotation() * (t.LocalScale() * local) + t.LocalPosition();
+  return t.Parent() ? WorldFromScratch(*t.Parent(), inParent) : inParent;
+}
+
+// Moves, reads and reparenting in a random order leave every mix of clean and dirty transforms
+// in a small tree: whatever was read or left unread, every read sees its ancestors' moves.
+TEST_F(TransformTest, ReadsAgreeWithTheHierarchyAfterAnyMixOfMovesAndReparenting) {
+  std::vector<Transform*> all{&Make("root", {0, 0, 0}, {0, 0, 0}, {1, 1, 1})};
+  for (int i = 1; i < 7; ++i)
+    all.push_back(&Make("node", {1, 0, 0}, {0, 30, 0}, {1, 1, 1}, all[(i - 1) / 2]));
+  std::mt19937 random(11);
+  auto pick = [&] { return all[random() % all.size()]; };
+  for (int op = 0; op < 600; ++op) {
+    Transform& t = *pick();
+    switch (random() % 4) {
+      case 0:
+        t.SetLocalPosition(Vec3(static_cast<float>(random() % 5), 0, 1));
+        break;
+      case 1:
+        t.SetLocalEuler(Vec3(0, static_cast<float>(random() % 360), 0));
+        break;
+      case 2: {
+        Transform* parent = pick();
+        bool below = false;  // no parent below itself
+        for (Transform* p = parent; p; p = p->Parent()) below = below || p == &t;
+        if (!below) t.SetParent(random() % 3 == 0 ? nullptr : parent, random() % 2 == 0);
+        break;
+      }
+      default:
+        ASSERT_TRUE(VecNear(t.Position(), WorldFromScratch(t), 1e-3f)) << "step " << op;
+    }
+  }
 }
 
 // Objects scaled to nothing (a pop-in animation's first frame) must not poison their children.

@@ -169,6 +169,42 @@ TEST(IncrementalSync, MembersJoiningAndLeavingBetweenSyncs) {
   }
 }
 
+// A collider on its body's own object is carried by the body's push; when a body comes to its
+// object or leaves it, the collider keeps following every move, grown or shrunk with the
+// object's scale, both as part of the body and as a static collider again.
+TEST(IncrementalSync, AColliderFollowsItsObjectAsABodyComesAndGoes) {
+  for (bool autoSync : {false, true}) {
+    SCOPED_TRACE(autoSync ? "queries sync" : "SyncTransforms");
+    PhysicsScene scene;
+    scene.world.autoSyncTransforms = autoSync;
+    SceneObject* object = Make("object", Kind::STATIC, Vec3(0));
+    scene.Steps(1);
+    auto* body = object->Add<RigidBody>();
+    body->SetKinematic(true);
+    scene.world.SyncTransforms();
+    auto moveAndLook = [&](Vec3 where) {
+      object->GetTransform().SetPosition(where);
+      if (!autoSync) scene.world.SyncTransforms();
+      return At(scene.world, where);
+    };
+    EXPECT_EQ(moveAndLook(Vec3(2, 0, 0)), Just("object")) << "with a new body";
+    object->GetTransform().SetLocalScale(Vec3(4));
+    if (!autoSync) scene.world.SyncTransforms();
+    EXPECT_EQ(At(scene.world, Vec3(3.5f, 0, 0)), Just("object")) << "grown with its body";
+    body->SetEnabled(false);
+    scene.world.SyncTransforms();
+    EXPECT_EQ(moveAndLook(Vec3(0, 6, 0)), Just("object")) << "static after its body left";
+    EXPECT_TRUE(At(scene.world, Vec3(2, 0, 0)).empty());
+    object->GetTransform().SetLocalScale(Vec3(1));
+    if (!autoSync) scene.world.SyncTransforms();
+    EXPECT_TRUE(At(scene.world, Vec3(0, 7.5f, 0)).empty()) << "shrunk as a static collider";
+    body->SetEnabled(true);
+    scene.Steps(1);
+    EXPECT_EQ(moveAndLook(Vec3(0, 0, 5)), Just("object")) << "with its body back";
+    EXPECT_TRUE(At(scene.world, Vec3(0, 6, 0)).empty());
+  }
+}
+
 // Objects destroyed after a move and before the sync, at once or at the end of the frame,
 // with their parents or alone, leave nothing behind; the others' moves still arrive.
 TEST(IncrementalSync, DestroyedWhileMoved) {
