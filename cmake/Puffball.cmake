@@ -8,15 +8,14 @@ function(puffball_warnings target)
 endfunction()
 
 # Test programs: their own sources are test drivers, not the code under test, which the layers
-# build with the product's settings. Light optimisation and line tables only halve their compile
-# time; in the browser build, linking with -O1 skips the wasm optimiser's half a minute per
-# program.
+# build with the product's settings. Light optimisation halves their compile time; in the
+# browser build, linking with -O1 skips the wasm optimiser's half a minute per program.
 function(puffball_test_settings target)
   if(EMSCRIPTEN)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
     target_link_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
   elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-Og;-g1>")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og>)
   endif()
 endfunction()
 
