@@ -7,6 +7,18 @@ function(puffball_warnings target)
     $<$<CXX_COMPILER_ID:GNU,Clang>:-Wno-missing-field-initializers>)
 endfunction()
 
+# Test programs: their own sources are test drivers, not the code under test, which the layers
+# build with the product's settings. Light optimisation halves their compile time; in the
+# browser build, linking with -O1 skips the wasm optimiser's half a minute per program.
+function(puffball_test_settings target)
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+    target_link_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og>)
+  endif()
+endfunction()
+
 # Browser variants: `Name.web.cpp` is built instead of `Name.cpp` by the web preset (or on its
 # own where there is no `Name.cpp`), and only there.
 function(puffball_platform_variants list_var)
