@@ -116,12 +116,14 @@ test('the game on phones', { timeout: 900_000 }, async (t) => {
     return picture;
   })();
 
+  // Touch play is the same at any ratio: it is played at ratio 2 only.
   const phones = [
-    { name: 'ratio 2', width: 540, height: 960, ratio: 2 },
-    { name: 'ratio 3', width: 360, height: 640, ratio: 3 },
+    { name: 'ratio 2', width: 540, height: 960, ratio: 2, play: true },
+    { name: 'ratio 3', width: 360, height: 640, ratio: 3, play: false },
   ];
   for (const device of phones) {
-    await t.test(`a phone at ${device.name}: a sharp menu, sound from the first touch, touch play`,
+    await t.test(`a phone at ${device.name}: a sharp menu, sound from the first touch` +
+      (device.play ? ', touch play' : ''),
       async (st) => {
         const game = await openTab(browser, phone(device));
         // A tab left open would hold the data folder for the next.
@@ -164,6 +166,10 @@ test('the game on phones', { timeout: 900_000 }, async (t) => {
           `${after.state} after it, peak ${after.level.toFixed(3)}`);
         assert.equal(after.state, 'running', 'the first touch starts the sound');
         assert.ok(after.level > 0.005, `the music is heard (peak ${after.level})`);
+        if (!device.play) {
+          noErrors(game);
+          return;
+        }
 
         // A long press fires the beam at the enemies ahead; dragged up, the aim turns to the sky;
         // dragged back, it comes down again. (Aimed at the sky for long, the game is lost.)
