@@ -505,20 +505,22 @@ def touch_canvas():
 
 def saving_notice():
     """The line telling that progress is not being kept (a failed save, a run without saving):
-    a dark pill at the top edge, on a canvas above the screens, touching nothing."""
+    a dark pill in the top row left of the coin pill (which ends 740 units from the left), on a
+    canvas above the screens, touching nothing; a long line wraps onto a second."""
     # Ids of their own, so the other generated files keep theirs.
     canvas_id, panel_id, label_id = 60001, 60002, 60003
     inset = {"type": "Rect", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
              "offset": [0, 0], "size": [-56, -16]}
-    label_obj = obj("Label", [inset, text(SMALL, WHITE), {"type": "TextWrapper"},
+    label_obj = obj("Label", [inset, dict(text(SMALL, WHITE), wrap=True), {"type": "TextWrapper"},
                               {"type": "LocalizedText", "id": label_id * 10,
                                "key": "notice.notsaved"}], oid=label_id)
-    panel_obj = obj("Panel", [rect((0.5, 1), (0, -24), (860, 76), (0.5, 1)),
+    panel_obj = obj("Panel", [rect((0, 1), (40, -40), (660, 100), (0, 1)),
                               {"type": "Image", "sprite": ROUNDED, "imageType": 1,
                                "color": [0.16, 0.18, 0.28, 0.85], "hitTarget": False}],
                     [label_obj], active=False, oid=panel_id)
     return obj("SavingNotice", [
-        {"type": "Canvas", "referenceResolution": [1080, 1920], "sortingOrder": 30},
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "screenMatchMode": EXPAND,
+         "sortingOrder": 30},
         {"type": "UISavingNotice", "savedDataController": {"ref": 30},
          "panel": {"ref": panel_id}, "label": {"ref": label_id * 10}}], [panel_obj],
         oid=canvas_id)

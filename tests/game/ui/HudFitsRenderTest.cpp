@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
@@ -22,6 +23,7 @@
 #include "game/flow/AppController.h"
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UIRootController.h"
+#include "game/ui/UISavingNotice.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
@@ -33,8 +35,9 @@ struct Rgb {
 // The shipped game in a hidden window of one phone's size: its screens, drawn and read back.
 class ShippedGameOnScreen {
  public:
-  ShippedGameOnScreen(int width, int height) : width_(width), height_(height) {
+  ShippedGameOnScreen(int width, int height, bool saving = true) : width_(width), height_(height) {
     engine::App::SetDataFolder(data_.Path());
+    engine::App::SetDataFolderWritable(saving);
     engine::AudioSystem::SetNullDeviceDefault(true);
     engine::WindowOptions options;
     options.width = width;
@@ -55,6 +58,7 @@ class ShippedGameOnScreen {
     runtime_.reset();
     window_.reset();
     engine::AudioSystem::SetNullDeviceDefault(false);
+    engine::App::SetDataFolderWritable(true);
   }
 
   bool Ready() const { return window_ != nullptr; }
@@ -252,6 +256,41 @@ TEST(HudFits, OnEveryPhoneScreenTheMenuPlayAndOutcomeScreensStayClear) {
     game.Settle(40);
     ExpectStackedApart(game, {"UI", "GameOver"}, {"Title", "Reason", "Card", "Button"}, size.width,
                        size.height);
+  }
+}
+
+// Playing without saving, the notice sits in the top row beside the coin pill, on the menu and
+// in play, and covers neither it nor the level's name.
+TEST(HudFits, TheNotSavingNoticeCoversNothingOnEveryPhoneScreen) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  const auto apart = [](const engine::SceneObject* a, const engine::SceneObject* b) {
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const engine::ui::Box p = a->Get<engine::ui::Rect>()->WorldRect();
+    const engine::ui::Box q = b->Get<engine::ui::Rect>()->WorldRect();
+    const bool overlap =
+        p.min.x < q.Max().x && q.min.x < p.Max().x && p.min.y < q.Max().y && q.min.y < p.Max().y;
+    EXPECT_FALSE(overlap) << a->name << " over " << b->name;
+  };
+  for (const auto& [width, height] :
+       {std::pair{540, 960}, std::pair{540, 1200}, std::pair{600, 800}, std::pair{960, 540}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    ShippedGameOnScreen game(width, height, /*saving=*/false);
+    ASSERT_TRUE(game.Ready());
+    game.Settle(20);
+    engine::SceneObject* notice = game.Find({"SavingNotice"});
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(notice->Get<UISavingNotice>()->Showing());
+    engine::SceneObject* panel = notice->FindChild("Panel");
+    const engine::SceneObject* coins = game.Find({"UI", "Hud", "Flying", "CoinPanel"});
+    ExpectClearOfTheEdges(panel, width, height);
+    apart(panel, coins);
+    apart(panel, game.Find({"UI", "MainMenu", "Title"}));
+    game.Find({"UI", "MainMenu"})->Get<UIMainMenu>()->StartGame();
+    game.Settle(30);
+    apart(panel, coins);
+    apart(panel, game.Find({"UI", "CoreGame", "Level"}));
   }
 }
 
