@@ -1,9 +1,9 @@
 #include "engine/device/ParticleBatch.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Particles.h"
@@ -17,6 +17,13 @@
 namespace engine {
 
 namespace {
+
+// A positive float's bits, which grow with it.
+std::uint32_t Bits(float positive) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &positive, sizeof bits);
+  return bits;
+}
 
 // Two triangles per quad from its four corners (bottom-left, bottom-right, top-right, top-left).
 constexpr std::uint32_t kQuadCorners[6] = {0, 1, 2, 0, 2, 3};
@@ -69,9 +76,8 @@ void ParticleBatch::Build(const Runtime& runtime, const Frustum& view, Vec3 eye,
       if (additive) {
         additive_.push_back(index);
       } else {
-        // A positive float's bits grow with it: inverted, they sort far to near.
-        alphaKeys_.push_back(
-            static_cast<std::uint64_t>(~std::bit_cast<std::uint32_t>(depth)) << 32 | index);
+        // Inverted depth bits sort far to near.
+        alphaKeys_.push_back(static_cast<std::uint64_t>(~Bits(depth)) << 32 | index);
       }
     }
   }
