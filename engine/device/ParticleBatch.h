@@ -13,8 +13,8 @@ class Runtime;
 
 /// Every live particle in view as camera-facing quads with a soft round edge, in two
 /// draws: the alpha-blended ones sorted far to near across all systems, then the additive
-/// ones. Buffers keep their capacity, so a warm frame allocates nothing. Needs a current
-/// OpenGL context from Init on.
+/// ones. Each quad is four vertices; a fixed index buffer makes its two triangles. Buffers keep
+/// their capacity, so a warm frame allocates nothing. Needs a current OpenGL context from Init on.
 class ParticleBatch {
  public:
   ParticleBatch();
@@ -38,20 +38,21 @@ class ParticleBatch {
     Vec4 colour;
     float size;
     float rotation;  // degrees
-    float depth;
-    bool additive;
   };
   using Vertex = ColourVertex;
 
   std::vector<Quad> quads_;
-  std::vector<std::uint32_t> order_;
+  std::vector<std::uint64_t> alphaKeys_;  // depth key above, quad below
+  std::vector<std::uint32_t> additive_;
   std::vector<Vertex> vertices_;
+  std::vector<std::uint32_t> indices_;  // kept only to fill the index buffer
   int alphaCount_ = 0;
   Vec3 right_{1, 0, 0};
   Vec3 up_{0, 1, 0};
   unsigned vao_ = 0;
   unsigned buffer_ = 0;
-  std::size_t capacity_ = 0;
+  unsigned indexBuffer_ = 0;
+  std::size_t capacity_ = 0;  // vertices the buffer holds
 };
 
 }  // namespace engine

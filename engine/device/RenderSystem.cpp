@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <numeric>
+#include <span>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -75,6 +77,34 @@ const Light& DefaultLight() {
 }
 constexpr Vec3 kDefaultLightDirection{-0.35f, -0.8f, 0.48f};
 
+// Asks for every cache line of `object` ahead of its use.
+template <class T>
+void Prefetch(const T& object) {
+  const char* bytes = reinterpret_cast<const char*>(&object);
+  for (std::size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(bytes + at);
+}
+
+// What a component's drawing reads beyond itself, its object and its transform.
+void PrefetchOwnData(const MeshView&) {}
+void PrefetchOwnData(const SkinnedMesh& skinned) {
+  __builtin_prefetch(skinned.ShapeWeights().data());
+}
+
+// The components of a frame's draw list live all over the heap, and each one leads to its
+// object and then its transform. Asking for them a few items ahead, one link a step, lets
+// those cache misses overlap instead of stalling one after another.
+template <class C>
+void PrefetchAhead(std::span<C* const> components, std::size_t i) {
+  constexpr std::size_t kStep = 8;
+  const std::size_t n = components.size();
+  if (i + 3 * kStep < n) Prefetch(*components[i + 3 * kStep]);
+  if (i + 2 * kStep < n) {
+    Prefetch(components[i + 2 * kStep]->Owner());
+    PrefetchOwnData(*components[i + 2 * kStep]);
+  }
+  if (i + kStep < n) Prefetch(components[i + kStep]->Owner().GetTransform());
+}
+
 int Scaled(int pixels, float scale) {
   return pixels <= 0 ? pixels : std::max(1, static_cast<int>(std::lround(pixels * scale)));
 }
@@ -85,6 +115,7 @@ RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime) {
   instances_.reserve(4096);
   sorted_.reserve(4096);
   items_.reserve(4096);
+  order_.reserve(4096);
   batches_.reserve(256);
   drawDebugLines = runtime.Authoring();
 }
@@ -141,12 +172,15 @@ const RenderSystem::MeshEntry& RenderSystem::EntryFor(const Mesh& mesh) {
 void RenderSystem::Gather() {
   instances_.clear();
   items_.clear();
-  for (MeshView* view : MeshView::Enabled()) {
+  const auto views = MeshView::Enabled();
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    PrefetchAhead(views, i);
+    const MeshView* view = views[i];
     if (view->Owner().GetScene().GetRuntime() != &runtime_) continue;
     const Material& m = view->material;
     MeshInstance instance;
     instance.model = view->GetTransform().LocalToWorld();
-    instance.colour = Vec4(Linear(m.baseColour), 1.0f);
+    instance.colour = Vec4(view->LinearBaseColour(), 1.0f);
     const float flags = (m.unlit ? 1.0f : 0.0f) + (m.vertexColour ? 2.0f : 0.0f);
     instance.params = Vec4(0.0f, m.smoothness, m.rim, flags);
     items_.push_back({view->SortingRank(), view->SortingOrder(), &view->GetMesh(),
@@ -156,7 +190,10 @@ void RenderSystem::Gather() {
   const Camera* camera = Camera::Main();
   const NearFade* fade = camera ? camera->Owner().Get<NearFade>() : nullptr;
   const std::uint32_t fading = fade && fade->Enabled() ? fade->LayerMask() : 0u;
-  for (SkinnedMesh* skinned : SkinnedMesh::AllEnabled()) {
+  const auto skinnedMeshes = SkinnedMesh::AllEnabled();
+  for (std::size_t i = 0; i < skinnedMeshes.size(); ++i) {
+    PrefetchAhead(skinnedMeshes, i);
+    const SkinnedMesh* skinned = skinnedMeshes[i];
     if (skinned->Owner().GetScene().GetRuntime() != &runtime_) continue;
     const Mesh& mesh = skinned->GetMesh();
     const auto weights = skinned->ShapeWeights();
@@ -173,29 +210,43 @@ void RenderSystem::Gather() {
   }
 }
 
+bool RenderSystem::DrawnBefore(const Item& a, const Item& b) {
+  if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
+  if (a.order != b.order) return a.order < b.order;
+  if (a.mesh != b.mesh) return a.mesh < b.mesh;
+  return a.instance < b.instance;
+}
+
+void RenderSystem::SortItems() {
+  // Drawing order is layer, then order, then mesh (one batch each). The list is mostly the
+  // one of the last frame, in the same order: when last frame's drawing order still sorts it,
+  // it is the order (the instance breaks every tie, so there is only one).
+  const std::size_t n = items_.size();
+  bool sorted = order_.size() == n;
+  for (std::size_t k = 1; sorted && k < n; ++k)
+    sorted = DrawnBefore(items_[order_[k - 1]], items_[order_[k]]);
+  if (sorted) return;
+  order_.resize(n);
+  std::iota(order_.begin(), order_.end(), 0u);
+  std::sort(order_.begin(), order_.end(),
+            [this](std::uint32_t a, std::uint32_t b) { return DrawnBefore(items_[a], items_[b]); });
+}
+
 void RenderSystem::BuildBatches(const Mat4& viewProjection, const Mat4* lightViewProjection) {
-  const double prepared = ThreadMicroseconds();
-  // Drawing order is layer, then order, then mesh (one batch each).
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.instance < b.instance;
-  });
+  SortItems();
   const Frustum view(viewProjection);
   const Frustum shadow(lightViewProjection ? *lightViewProjection : viewProjection);
   sorted_.clear();
   batches_.clear();
-  for (std::size_t i = 0; i < items_.size();) {
-    const Item& head = items_[i];
+  for (std::size_t i = 0; i < order_.size();) {
+    const Item& head = items_[order_[i]];
     const int rank = head.layerRank, order = head.order;
     const MeshEntry& entry = EntryFor(*head.mesh);
     std::size_t end = i;
     // Each instance is seen, casts into what is seen, both or neither (then it is left out).
-    for (; end < items_.size() && items_[end].mesh == head.mesh && items_[end].layerRank == rank &&
-           items_[end].order == order;
-         ++end) {
-      Item& item = items_[end];
+    for (; end < order_.size(); ++end) {
+      Item& item = items_[order_[end]];
+      if (item.mesh != head.mesh || item.layerRank != rank || item.order != order) break;
       Vec3 centre, extent;
       WorldBox(instances_[item.instance].model, entry.reach.min, entry.reach.max, centre, extent);
       item.seen = view.MayContain(centre, extent);
@@ -205,27 +256,25 @@ void RenderSystem::BuildBatches(const Mat4& viewProjection, const Mat4* lightVie
     // Casters only in the shadow first, then seen casters, then the rest seen: the shadow
     // pass draws a prefix of the batch and the scene pass a suffix.
     Batch batch{entry.gpu.get(), static_cast<int>(sorted_.size()), 0, 0, 0};
-    for (std::size_t k = i; k < end; ++k)
-      if (items_[k].castsShadow && !items_[k].seen) {
-        sorted_.push_back(instances_[items_[k].instance]);
-        ++batch.shadowOnly;
+    const auto take = [&](bool caster, bool seen, int& count) {
+      for (std::size_t k = i; k < end; ++k) {
+        const Item& item = items_[order_[k]];
+        if (item.castsShadow != caster || item.seen != seen) continue;
+        sorted_.push_back(instances_[item.instance]);
+        ++count;
       }
-    for (std::size_t k = i; k < end; ++k)
-      if (items_[k].castsShadow && items_[k].seen) {
-        sorted_.push_back(instances_[items_[k].instance]);
-        ++batch.seenCasters;
-      }
-    for (std::size_t k = i; k < end; ++k)
-      if (!items_[k].castsShadow && items_[k].seen) {
-        sorted_.push_back(instances_[items_[k].instance]);
-        ++batch.seenOthers;
-      }
+    };
+    take(true, false, batch.shadowOnly);
+    take(true, true, batch.seenCasters);
+    take(false, true, batch.seenOthers);
     frame_.culled +=
         static_cast<int>(end - i) - batch.shadowOnly - batch.seenCasters - batch.seenOthers;
     if (batch.shadowOnly + batch.seenCasters + batch.seenOthers > 0) batches_.push_back(batch);
     i = end;
   }
-  frame_.prepareMicroseconds += ThreadMicroseconds() - prepared;
+}
+
+void RenderSystem::UploadInstances() {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   // A fresh store every frame (orphaning), so the driver need not wait for last frame's draws.
   if (sorted_.size() > instanceCapacity_)
@@ -388,13 +437,15 @@ void RenderSystem::DrawLines(const Mat4& viewProjection) {
   glDisable(GL_BLEND);
 }
 
-void RenderSystem::DrawParticles(const Camera* camera, const Mat4& viewProjection) {
+void RenderSystem::BuildParticlesAndBands(const Camera* camera, const Mat4& viewProjection) {
   const Transform* eye = camera ? &camera->GetTransform() : nullptr;
-  const double prepared = ThreadMicroseconds();
   particles_.Build(runtime_, Frustum(viewProjection), eye ? eye->Position() : Vec3(0, 1.6f, 0),
                    eye ? eye->Forward() : Vec3(0, 0, 1), eye ? eye->Right() : Vec3(1, 0, 0),
                    eye ? eye->Up() : Vec3(0, 1, 0));
-  frame_.prepareMicroseconds += ThreadMicroseconds() - prepared;
+  bands_.Build(runtime_, eye ? eye->Position() : Vec3(0, 1.6f, 0));
+}
+
+void RenderSystem::DrawParticles(const Mat4& viewProjection) {
   if (particles_.Count() == 0) return;
   colourProgram_.Use();
   SetMat4(colourProgram_, "uViewProjection", viewProjection);
@@ -402,10 +453,7 @@ void RenderSystem::DrawParticles(const Camera* camera, const Mat4& viewProjectio
   frame_.particles = particles_.Count();
 }
 
-void RenderSystem::DrawBands(const Camera* camera, const Mat4& viewProjection) {
-  const double prepared = ThreadMicroseconds();
-  bands_.Build(runtime_, camera ? camera->GetTransform().Position() : Vec3(0, 1.6f, 0));
-  frame_.prepareMicroseconds += ThreadMicroseconds() - prepared;
+void RenderSystem::DrawBands(const Mat4& viewProjection) {
   if (bands_.Count() == 0) return;
   colourProgram_.Use();
   SetMat4(colourProgram_, "uViewProjection", viewProjection);
@@ -436,6 +484,7 @@ void RenderSystem::Draw() {
              : view.ProjectionMatrix(Camera::ScreenAspect()) *
                    glm::lookAtLH(Vec3(0, 1.6f, 0), Vec3(0, 1.6f, 1), Vec3(0, 1, 0));
 
+  // The engine's own work for the frame, before any of it goes to the driver.
   const double prepared = ThreadMicroseconds();
   Gather();
   Mat4 lightViewProjection(1.0f);
@@ -444,29 +493,29 @@ void RenderSystem::Draw() {
     const float distance = light ? light->shadowDistance : DefaultLight().shadowDistance;
     lightViewProjection = FitShadow(*camera, lightDirection, std::max(1.0f, distance));
   }
-  frame_.prepareMicroseconds += ThreadMicroseconds() - prepared;
   BuildBatches(viewProjection, camera ? &lightViewProjection : nullptr);
-  if (camera) DrawShadows(lightViewProjection);
+  BuildParticlesAndBands(camera, viewProjection);
+  const ui::CanvasSystem* canvases = runtime_.FindSystem<ui::CanvasSystem>();
+  if (canvases) ui_->Prepare(*canvases);
+  frame_.prepareMicroseconds = ThreadMicroseconds() - prepared;
 
+  UploadInstances();
+  if (camera) DrawShadows(lightViewProjection);
   glBindFramebuffer(GL_FRAMEBUFFER, targets_.SceneFramebuffer());
   glViewport(0, 0, targets_.Width(), targets_.Height());
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   DrawSky(camera, viewProjection);
   DrawMeshes(camera, light, viewProjection, lightViewProjection);
-  DrawParticles(camera, viewProjection);
-  DrawBands(camera, viewProjection);
+  DrawParticles(viewProjection);
+  DrawBands(viewProjection);
   DrawLines(viewProjection);
   targets_.Resolve();
   glViewport(0, 0, targets_.Width(), targets_.Height());
-  if (const ui::CanvasSystem* canvases = runtime_.FindSystem<ui::CanvasSystem>()) {
-    const double uiPrepared = ThreadMicroseconds();
-    ui_->Prepare(*canvases);
-    frame_.prepareMicroseconds += ThreadMicroseconds() - uiPrepared;
-    // The UI is laid out in screen pixels, whatever the picture's scale.
+  // The UI is laid out in screen pixels, whatever the picture's scale.
+  if (canvases)
     frame_.drawCalls +=
         ui_->Draw(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
-  }
   for (auto& overlay : overlays_) overlay();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);

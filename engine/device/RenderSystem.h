@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/mesh/Mesh.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/GlProgram.h"
 #include "engine/device/GpuMesh.h"
@@ -17,6 +16,7 @@
 #include "engine/device/ParticleBatch.h"
 #include "engine/device/RenderTargets.h"
 #include "engine/device/UiRenderer.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/render/RenderQuality.h"
 
 namespace engine {
@@ -124,17 +124,22 @@ class RenderSystem final : public RuntimeSystem {
   };
 
   void Gather();
-  /// Sorts, culls against the view (and, with a light, its shadow volume) and fills the
-  /// instance buffer.
+  static bool DrawnBefore(const Item& a, const Item& b);
+  /// Puts the gathered items in drawing order (order_).
+  void SortItems();
+  /// Sorts, culls against the view (and, with a light, its shadow volume) and lays out the
+  /// instances batch by batch.
   void BuildBatches(const Mat4& viewProjection, const Mat4* lightViewProjection);
+  void UploadInstances();
+  void BuildParticlesAndBands(const Camera* camera, const Mat4& viewProjection);
   const MeshEntry& EntryFor(const Mesh& mesh);
   void DrawShadows(const Mat4& lightViewProjection);
   void DrawSky(const Camera* camera, const Mat4& viewProjection);
   void DrawMeshes(const Camera* camera, const Light* light, const Mat4& viewProjection,
                   const Mat4& lightViewProjection);
   void DrawLines(const Mat4& viewProjection);
-  void DrawParticles(const Camera* camera, const Mat4& viewProjection);
-  void DrawBands(const Camera* camera, const Mat4& viewProjection);
+  void DrawParticles(const Mat4& viewProjection);
+  void DrawBands(const Mat4& viewProjection);
   Mat4 FitShadow(const Camera& camera, Vec3 direction, float distance) const;
   void SetSkyUniforms(const GlProgram& program, const Camera* camera, const Light* light) const;
 
@@ -157,7 +162,8 @@ class RenderSystem final : public RuntimeSystem {
   std::optional<std::chrono::steady_clock::time_point> lastDraw_;
   std::vector<MeshInstance> instances_;
   std::vector<MeshInstance> sorted_;
-  std::vector<Item> items_;
+  std::vector<Item> items_;           // as gathered: item i holds instance i
+  std::vector<std::uint32_t> order_;  // items_ in drawing order, kept from frame to frame
   std::vector<Batch> batches_;
   std::vector<std::function<void()>> overlays_;
   std::unique_ptr<UiRenderer> ui_;

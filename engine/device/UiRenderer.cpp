@@ -1,5 +1,6 @@
 #include "engine/device/UiRenderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/Mesh.h"
 #include "engine/ui/Texture.h"
 
 namespace engine {
@@ -64,6 +66,7 @@ std::string FragmentSource() {
 UiRenderer::UiRenderer() {
   textures_.reserve(64);
   runs_.reserve(64);
+  gathered_.reserve(512);
   std::string error;
   const std::string fragment = FragmentSource();
   if (!program_.Build("UI shader", kVertex, fragment.c_str(), error)) {
@@ -130,9 +133,16 @@ void UiRenderer::Gather(const ui::CanvasSystem& canvases) {
   vertices_.clear();
   indices_.clear();
   runs_.clear();
+  gathered_.assign(canvases.DrawItems().begin(), canvases.DrawItems().end());
+  gatheredChanges_ = ui::Mesh::ChangeCount();
+  skippedAny_ = false;
+  uploaded_ = false;
   for (const ui::Mesh* mesh : canvases.DrawItems()) {
     const ui::Texture* texture = mesh->GetTexture();
-    if (!texture || texture->width <= 0 || texture->height <= 0) continue;
+    if (!texture || texture->width <= 0 || texture->height <= 0) {
+      skippedAny_ = true;
+      continue;
+    }
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), mesh->Vertices().begin(), mesh->Vertices().end());
     if (runs_.empty() || runs_.back().texture != texture)
@@ -142,14 +152,32 @@ void UiRenderer::Gather(const ui::CanvasSystem& canvases) {
   }
 }
 
+bool UiRenderer::StillGathered(const ui::CanvasSystem& canvases) {
+  // Meshes skipped for a texture without texels may have one now.
+  if (skippedAny_ || ui::Mesh::ChangeCount() != gatheredChanges_) return false;
+  const auto items = canvases.DrawItems();
+  if (!std::equal(items.begin(), items.end(), gathered_.begin(), gathered_.end())) return false;
+  for (Run& run : runs_) {
+    if (run.texture->width <= 0 || run.texture->height <= 0) return false;
+    run.name = TextureFor(*run.texture);  // its texels may have changed (new glyphs)
+  }
+  return true;
+}
+
 void UiRenderer::Prepare(const ui::CanvasSystem& canvases) {
-  vertices_.clear();
-  indices_.clear();
-  runs_.clear();
-  if (!ready_ || canvases.DrawItems().empty()) return;
+  if (!ready_ || canvases.DrawItems().empty()) {
+    vertices_.clear();
+    indices_.clear();
+    runs_.clear();
+    gathered_.clear();
+    skippedAny_ = true;
+    return;
+  }
   // Glyphs placed by this frame's meshes get their texels before the atlas is uploaded.
   ui::Fonts::Get().Atlas().Rasterize();
-  Gather(canvases);
+  // Most frames show the meshes of the last one unchanged: then the list, and the buffers
+  // on the GPU, stay as they are.
+  if (!StillGathered(canvases)) Gather(canvases);
 }
 
 int UiRenderer::Draw(float width, float height) {
@@ -195,11 +223,14 @@ void UiRenderer::DrawRuns(float width, float height) {
   glUniform2f(screenUniform_, width, height);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(ui::Vertex)),
-               vertices_.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
-               GL_STREAM_DRAW);
+  if (!uploaded_) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(ui::Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
+                 GL_STREAM_DRAW);
+    uploaded_ = true;
+  }
   for (const Run& run : runs_) {
     const ui::Texture& t = *run.texture;
     glBindTexture(GL_TEXTURE_2D, run.name);

@@ -17,6 +17,7 @@ struct Texture;
 /// Draws the UI's meshes over the picture with a shader of its own: colour textures as they
 /// are, the glyph atlas's distances as coverage over one screen pixel at any size. Each
 /// texture is uploaded once per version; meshes in a row on one texture are one draw call.
+/// The draw list and its buffers are built again only when a mesh or the list changed.
 /// Needs a current OpenGL context.
 class UiRenderer {
  public:
@@ -48,6 +49,8 @@ class UiRenderer {
   };
   unsigned TextureFor(const ui::Texture& texture);
   void Gather(const ui::CanvasSystem& canvases);
+  /// Whether the list gathered last still holds for `canvases` (no mesh changed since).
+  bool StillGathered(const ui::CanvasSystem& canvases);
   void DrawRuns(float width, float height);
 
   GlProgram program_;
@@ -62,6 +65,11 @@ class UiRenderer {
   std::vector<ui::Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<Run> runs_;
+  // What the list was gathered from: the meshes and the count of mesh changes then.
+  std::vector<const ui::Mesh*> gathered_;
+  std::uint64_t gatheredChanges_ = 0;
+  bool skippedAny_ = true;  // a mesh was left out for its texture (or nothing gathered yet)
+  bool uploaded_ = false;   // the GPU's buffers hold the list
 };
 
 }  // namespace engine

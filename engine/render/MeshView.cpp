@@ -1,5 +1,6 @@
 #include "engine/render/MeshView.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/assets/TypeRegistry.h"
@@ -17,7 +18,20 @@ std::vector<MeshView*>& EnabledViews() {
   return views;
 }
 
+float SrgbToLinear(float c) {
+  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
 }  // namespace
+
+Vec3 MeshView::LinearBaseColour() const {
+  const Colour& c = material.baseColour;
+  if (c.x != linearOf_.x || c.y != linearOf_.y || c.z != linearOf_.z) {
+    linear_ = Vec3(SrgbToLinear(c.x), SrgbToLinear(c.y), SrgbToLinear(c.z));
+    linearOf_ = c;
+  }
+  return linear_;
+}
 
 const Mesh& MeshView::GetMesh() const {
   if (!built_ || !(builtFor_ == primitive)) {

@@ -25,6 +25,9 @@ class MeshView final : public Component {
 
   /// The shared mesh of `primitive`, built on first use.
   const Mesh& GetMesh() const;
+  /// The material's base colour in linear RGB, as the shaders light it; worked out again only
+  /// when the colour changed.
+  Vec3 LinearBaseColour() const;
 
   /// Name of the draw layer (see SortingLayers); an unknown name draws on "Default".
   const std::string& SortingLayerName() const { return sortingLayer_; }
@@ -54,6 +57,8 @@ class MeshView final : public Component {
   mutable unsigned sortingGeneration_ = 0;
   mutable std::shared_ptr<const Mesh> built_;
   mutable MeshPrimitive builtFor_;
+  mutable Colour linearOf_{-1.0f};
+  mutable Vec3 linear_{0.0f};
 };
 
 }  // namespace engine

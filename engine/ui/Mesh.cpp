@@ -17,10 +17,12 @@ void Mesh::Clear(const Texture* texture) {
   vertices_.clear();
   indices_.clear();
   texture_ = texture;
+  ++changes_;
 }
 
 std::uint32_t Mesh::AddVertex(Vec2 position, Vec2 uv, std::uint32_t color) {
   vertices_.push_back({position, uv, color});
+  ++changes_;
   return static_cast<std::uint32_t>(vertices_.size() - 1);
 }
 
@@ -28,11 +30,13 @@ void Mesh::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
   indices_.push_back(a);
   indices_.push_back(b);
   indices_.push_back(c);
+  ++changes_;
 }
 
 void Mesh::AddQuad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], std::uint32_t color) {
   const std::uint32_t first = static_cast<std::uint32_t>(vertices_.size());
   for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], color});
+  ++changes_;
   AddTriangle(first, first + 1, first + 2);
   AddTriangle(first, first + 2, first + 3);
 }

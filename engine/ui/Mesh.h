@@ -29,7 +29,10 @@ class Mesh {
   /// Empties the mesh and sets its texture (null draws nothing).
   void Clear(const Texture* texture = nullptr);
   /// Sets the texture all triangles sample.
-  void SetTexture(const Texture* texture) { texture_ = texture; }
+  void SetTexture(const Texture* texture) {
+    texture_ = texture;
+    ++changes_;
+  }
   /// Adds a quad from four corners in order bottom-left, bottom-right, top-right, top-left.
   void AddQuad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], std::uint32_t color);
   /// Adds a vertex; returns its index.
@@ -37,7 +40,11 @@ class Mesh {
   void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 
   const std::vector<Vertex>& Vertices() const { return vertices_; }
-  std::vector<Vertex>& Vertices() { return vertices_; }
+  /// The vertices to change in place (counts as a change of the mesh).
+  std::vector<Vertex>& Vertices() {
+    ++changes_;
+    return vertices_;
+  }
   /// Three indices per triangle, counter-clockwise in screen space.
   const std::vector<std::uint32_t>& Indices() const { return indices_; }
   /// The texture all triangles sample; null for an empty mesh.
@@ -45,8 +52,12 @@ class Mesh {
   bool Empty() const { return indices_.empty(); }
   /// Sum of the triangles' areas in square pixels (tests, fill checks).
   float Area() const;
+  /// Grows with every change of any mesh: while it stays the same, no mesh changed.
+  static std::uint64_t ChangeCount() { return changes_; }
 
  private:
+  inline static std::uint64_t changes_ = 0;
+
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
   const Texture* texture_ = nullptr;

@@ -69,4 +69,20 @@ TEST_F(SortingRender, ANearerBoxOnALowerLayerStillHidesAFartherOne) {
   EXPECT_GT(At(kSize / 2, kSize / 2).r, 200);
 }
 
+// The same two boxes from frame to frame: a sorting order or a layer changed between frames
+// moves the box in the drawing order at once.
+TEST_F(SortingRender, ASortingChangeBetweenFramesTakesEffectTheNextFrame) {
+  AddCamera(Vec3(0, 0, 0), Vec3(0, 0, 1));
+  auto& red = Box(engine::Colour(1, 0, 0, 1), "Default", 1);
+  auto& green = Box(engine::Colour(0, 1, 0, 1), "Default", 0);
+  Render();
+  EXPECT_GT(At(kSize / 2, kSize / 2).r, 200);
+  green.SetSortingOrder(2);
+  Render();
+  EXPECT_GT(At(kSize / 2, kSize / 2).g, 200);
+  red.SetSortingLayerName("Foreground");
+  Render();
+  EXPECT_GT(At(kSize / 2, kSize / 2).r, 200);
+}
+
 }  // namespace

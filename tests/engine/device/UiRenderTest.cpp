@@ -110,4 +110,30 @@ TEST_F(UiRenderFixture, GroupAlphaHalfHalvesAColourOverBlack) {
   EXPECT_EQ(At(10, 10).Sum(), 0);
 }
 
+// Frames that change nothing reuse the last draw list; any change of a mesh, or of which
+// meshes there are, shows in the next frame.
+TEST_F(UiRenderFixture, AChangeAfterUnchangedFramesShowsInTheNextFrame) {
+  auto* image = AddRect("Image", Vec2(64, 64), Vec2(40, 40))->Add<engine::ui::Image>();
+  image->color = engine::Colour(1, 0, 0, 1);
+  Render();
+  Render();
+  EXPECT_GT(At(64, 64).r, 200);
+  image->color = engine::Colour(0, 1, 0, 1);
+  Render();
+  EXPECT_GT(At(64, 64).g, 200);
+  EXPECT_LT(At(64, 64).r, 40);
+  auto* cover = AddRect("Cover", Vec2(64, 64), Vec2(20, 20))->Add<engine::ui::Image>();
+  cover->color = engine::Colour(0, 0, 1, 1);
+  Render();
+  EXPECT_GT(At(64, 64).b, 200);
+  EXPECT_GT(At(50, 64).g, 200);
+  cover->SetEnabled(false);
+  image->Owner().SetActive(false);
+  Render();
+  const Rgb sky = At(4, 64);  // the same row, outside every rect
+  EXPECT_NEAR(At(64, 64).r, sky.r, 3);
+  EXPECT_NEAR(At(64, 64).g, sky.g, 3);
+  EXPECT_NEAR(At(64, 64).b, sky.b, 3);
+}
+
 }  // namespace
