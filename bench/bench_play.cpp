@@ -9,12 +9,13 @@
 //
 // BM_PlayScale/N: the same play with N enemies (10 to 1,000, and none of the level's own)
 // standing in rings 2.5 m apart from 12 m out, so that they walk in without piling up, while the
-// weapon fires every step and kills whatever comes into its line. Frames are timed in the thread's
-// CPU time, so that other work on a shared machine taking the core away does not count (its
-// pressure on the caches still does). Reports us_per_frame and p95_over_mean over all frames,
-// allocs_per_frame over the frames in which no ragdoll begins (the target is 0), and, on the
-// 1,000-enemy case, scale_1000_over_100: its frame over the 100-enemy frame of the same run (linear
-// is 10; the target is 11 or less).
+// weapon fires every step and kills whatever comes into its line. As spawners would, they start
+// walking at different moments, spread over the first walk cycle of the warm-up, so that their
+// walk cycles are not in step. Frames are timed in the thread's CPU time, so that other work on
+// a shared machine taking the core away does not count (its pressure on the caches still does).
+// Reports us_per_frame and p95_over_mean over all frames, allocs_per_frame over the frames in
+// which no ragdoll begins (the target is 0), and, on the 1,000-enemy case, scale_1000_over_100:
+// its frame over the 100-enemy frame of the same run (linear is 10; the target is 11 or less).
 //
 // BM_AutopilotLevel1: the autopilot plays level 1 from warm-up to its end; sim_speed_x is game
 // seconds per wall-clock second (the target is 200 or more).
@@ -216,6 +217,8 @@ void BM_PlaySteady(benchmark::State& state) {
 constexpr float kScaleSpacing = 2.5f;
 constexpr float kScaleInnerRadius = 12.0f;
 constexpr int kScaleFrames = 600;
+// Frames over which BM_PlayScale's enemies start walking: the walk clip's 0.8 s at 60 a second.
+constexpr int kScaleStaggerFrames = 48;
 
 // Mean frame per enemy count, for the scale counter of the largest case.
 std::map<int, double>& ScaleMeans() {
@@ -287,13 +290,19 @@ void BM_PlayScale(benchmark::State& state) {
   const std::vector<AI*> enemies = PlaceRings(core, rig, count);
   for (AI* enemy : enemies) enemy->OnDie.Add([&deaths] { ++deaths; });
   session.App().Go();
-  for (AI* enemy : enemies) {
-    enemy->ActiveAI(true);
-    enemy->StartSection(core.CurrentSection(), &rig);
-  }
   auto& finger = runtime.System<engine::InputSystem>().EmplaceSource<engine::ScriptedInputSource>();
   finger.Press(engine::Vec2(540, 960));
-  runtime.RunFrames(kWarmFrames);
+  // Spawners bring enemies in at different moments, so their walk cycles are never in step:
+  // here they start walking over one cycle of the walk, a share of them each frame, all well
+  // before the measured frames.
+  for (int warm = 0; warm < kWarmFrames; ++warm) {
+    for (std::size_t i = static_cast<std::size_t>(warm);
+         warm < kScaleStaggerFrames && i < enemies.size(); i += kScaleStaggerFrames) {
+      enemies[i]->ActiveAI(true);
+      enemies[i]->StartSection(core.CurrentSection(), &rig);
+    }
+    runtime.Frame();
+  }
 
   std::vector<double> frames;
   frames.reserve(static_cast<std::size_t>(state.max_iterations));

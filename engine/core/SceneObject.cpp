@@ -23,8 +23,9 @@ SceneObject::SceneObject(Scene& scene, std::string objectName, bool active)
 SceneObject::~SceneObject() {
   SeverLinks();
   // Children go before components, so a child never outlives the transform it hangs from.
-  transform_->firstChild_ = nullptr;
-  transform_->childCount_ = 0;
+  transform_->children_.clear();
+  transform_->cleanMask_ = 0;
+  transform_->cleanBeyond_ = 0;
   children_.clear();
   components_.clear();
 }
@@ -103,15 +104,10 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
       std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);
   list.erase(it);
-  if (parent_) {
-    Transform& from = parent_->GetTransform();
-    --from.childCount_;
-    if (!GetTransform().dirty_) --from.cleanChildren_;
-    parent_->LinkChildTransforms();
-  }
+  if (parent_) parent_->LinkChildTransforms();
   parent_ = nullptr;
   GetTransform().parent_ = nullptr;
-  GetTransform().nextSibling_ = nullptr;
+  GetTransform().siblingIndex_ = -1;
   return self;
 }
 
@@ -120,24 +116,14 @@ void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
   Transform& own = GetTransform();
   Transform& added = child->GetTransform();
   added.parent_ = &own;
-  added.nextSibling_ = nullptr;
-  ++own.childCount_;
-  if (!added.dirty_) ++own.cleanChildren_;
-  if (!children_.empty())
-    children_.back()->GetTransform().nextSibling_ = &added;
-  else
-    own.firstChild_ = &added;
+  added.siblingIndex_ = static_cast<int>(own.children_.size());
+  own.children_.push_back(&added);
+  if (!added.dirty_) own.ChildCleaned(added.siblingIndex_);
   children_.push_back(std::move(child));
 }
 
 void SceneObject::LinkChildTransforms() {
-  Transform** link = &GetTransform().firstChild_;
-  for (const auto& child : children_) {
-    Transform& transform = child->GetTransform();
-    *link = &transform;
-    link = &transform.nextSibling_;
-  }
-  *link = nullptr;
+  GetTransform().RelinkChildren();
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {

@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <bit>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -89,19 +90,37 @@ void Transform::Invalidate() {
   // it is read again, add nothing for them to catch up with.
   if (!dirty_) {
     for (TransformWatcher* w = watchers_; w; w = w->next_) w->TransformMoved();
-    if (parent_) --parent_->cleanChildren_;
+    if (parent_) parent_->ChildDirtied(siblingIndex_);
   }
   dirty_ = true;
   changeStamp_ = ++changeCounter;
-  // A walking character moves its root after its bones were posed: they are dirty already,
-  // and finding that out child by child would cost a cache miss each.
-  if (cleanChildren_ == 0) return;
-  // The walk below follows the sibling links one cache miss after another: ask for every
-  // child at once first, through the owner's list (loads that do not wait on each other).
-  if (childCount_ > 1)
-    for (const auto& child : Owner().children_) __builtin_prefetch(&child->transform_->dirty_);
-  for (Transform* child = firstChild_; child; child = child->nextSibling_)
+  std::uint64_t clean = cleanMask_;
+  if (clean == 0 && cleanBeyond_ == 0) return;
+  // In sibling order, as a walk over every child would find them. The clean ones are asked
+  // for at once first: loads that do not wait on each other.
+  Transform* const* children = children_.data();
+  for (std::uint64_t ahead = clean; ahead; ahead &= ahead - 1)
+    __builtin_prefetch(&children[std::countr_zero(ahead)]->dirty_, 1);
+  while (clean) {
+    Transform* child = children[std::countr_zero(clean)];
+    clean &= clean - 1;
     if (!child->dirty_) child->Invalidate();
+  }
+  if (cleanBeyond_ > 0)
+    for (std::size_t i = 64; i < children_.size(); ++i)
+      if (!children_[i]->dirty_) children_[i]->Invalidate();
+}
+
+void Transform::RelinkChildren() {
+  children_.clear();
+  cleanMask_ = 0;
+  cleanBeyond_ = 0;
+  for (const auto& child : Owner().children_) {
+    Transform& transform = *child->transform_;
+    transform.siblingIndex_ = static_cast<int>(children_.size());
+    children_.push_back(&transform);
+    if (!transform.dirty_) ChildCleaned(transform.siblingIndex_);
+  }
 }
 
 void Transform::Recompute() const {
@@ -115,7 +134,7 @@ void Transform::Recompute() const {
     world_ = parent->LocalToWorld() * local;
     worldRotation_ = parent->worldRotation_ * localRotation_;
     worldScale_ = parent->worldScale_ * localScale_;
-    ++parent->cleanChildren_;
+    parent->ChildCleaned(siblingIndex_);
   } else {
     world_ = local;
     worldRotation_ = localRotation_;

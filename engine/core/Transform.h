@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/TransformWatcher.h"
@@ -92,20 +93,35 @@ class Transform final : public Component {
   void Invalidate();
   void Recompute() const;
 
+  // Clean children by sibling index: a bit each for the first 64, a count for the rest.
+  void ChildCleaned(int index) const {
+    if (index < 64)
+      cleanMask_ |= std::uint64_t{1} << index;
+    else
+      ++cleanBeyond_;
+  }
+  void ChildDirtied(int index) const {
+    if (index < 64)
+      cleanMask_ &= ~(std::uint64_t{1} << index);
+    else
+      --cleanBeyond_;
+  }
+  /// Rebuilds children_ and the clean children's marks from the owner's children.
+  void RelinkChildren();
+
   // What a move writes and its upkeep reads first, beside the local placement it changes.
   mutable bool dirty_ = true;
-  int childCount_ = 0;
-  // At least the number of clean children (exactly, unless one went without leaving): none
-  // means all are dirty and a move has nothing to pass down.
-  mutable int cleanChildren_ = 0;
+  int siblingIndex_ = -1;  // in the parent's children_
+  // The clean children: a move passes down to these only (a walking character's root move
+  // finds its posed bones dirty already, and visiting them would cost a cache miss each).
+  mutable std::uint64_t cleanMask_ = 0;
+  mutable int cleanBeyond_ = 0;  // clean children from index 64 on
   std::uint64_t changeStamp_ = 0;
   TransformWatcher* watchers_ = nullptr;  // singly linked through the watchers
   // The hierarchy as the owners have it, kept by them so that the world placement's upkeep
-  // reads no scene object: the parent, and the children in their owners' order, linked
-  // through their next siblings.
+  // reads no scene object: the parent, and the children in their owners' order.
   Transform* parent_ = nullptr;
-  Transform* firstChild_ = nullptr;
-  Transform* nextSibling_ = nullptr;
+  std::vector<Transform*> children_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = IdentityQuat();
   Vec3 localScale_{1.0f};

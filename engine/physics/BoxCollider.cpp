@@ -5,8 +5,11 @@
 namespace engine {
 
 void BoxCollider::SetSize(Vec3 size) {
-  size_ = size;
-  CheckSizes();
+  const Vec3 checked(CheckedSize(size.x, "size.x"), CheckedSize(size.y, "size.y"),
+                     CheckedSize(size.z, "size.z"));
+  // The same size again (a part holding its size every frame) leaves the body as it is.
+  if (checked == size_) return;
+  size_ = checked;
   ShapeChanged();
 }
 

@@ -5,12 +5,17 @@
 namespace engine {
 
 void CapsuleCollider::SetRadius(float radius) {
-  radius_ = CheckedSize(radius, "radius");
+  const float checked = CheckedSize(radius, "radius");
+  // The same size again (a part holding its size every frame) leaves the body as it is.
+  if (checked == radius_) return;
+  radius_ = checked;
   ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
-  height_ = CheckedSize(height, "height");
+  const float checked = CheckedSize(height, "height");
+  if (checked == height_) return;
+  height_ = checked;
   ShapeChanged();
 }
 

@@ -5,7 +5,10 @@
 namespace engine {
 
 void SphereCollider::SetRadius(float radius) {
-  radius_ = CheckedSize(radius, "radius");
+  const float checked = CheckedSize(radius, "radius");
+  // The same size again (a part holding its size every frame) leaves the body as it is.
+  if (checked == radius_) return;
+  radius_ = checked;
   ShapeChanged();
 }
 

@@ -221,6 +221,26 @@ TEST_F(TransformTest, ParentMovesReachChildrenAfterReordering) {
   EXPECT_EQ(root.Child(2), &late);
 }
 
+// A parent with more children than one word of clean marks: those read clean on either side of
+// the 64th, moved across it by a reorder, and left dirty all follow the parent's move.
+TEST_F(TransformTest, ParentMovesReachEveryChildOfAWideParent) {
+  Transform& root = Make("root", {0, 0, 0}, {0, 0, 0}, {1, 1, 1});
+  std::vector<Transform*> kids;
+  for (int i = 0; i < 70; ++i)
+    kids.push_back(&Make("kid", {static_cast<float>(i), 0, 0}, {0, 0, 0}, {1, 1, 1}, &root));
+  for (int i = 0; i < 70; i += 3) (void)kids[static_cast<std::size_t>(i)]->Position();
+  kids[66]->Owner().SetSiblingIndex(1);  // clean, into the first word
+  kids[2]->Owner().SetSiblingIndex(69);  // dirty, past it
+  (void)kids[2]->Position();             // and clean there
+  for (int move = 1; move <= 2; ++move) {
+    root.SetLocalPosition({0, 0, static_cast<float>(move)});
+    for (int i = 0; i < 70; ++i)
+      ASSERT_TRUE(VecNear(kids[static_cast<std::size_t>(i)]->Position(),
+                          {static_cast<float>(i), 0, static_cast<float>(move)}))
+          << "child " << i << ", move " << move;
+  }
+}
+
 // World placement from the local ones alone, walking up the parents: what the cache must agree
 // with.
 Vec3 WorldFromScratch(const Transform& t, Vec3 local = Vec3(0)) {

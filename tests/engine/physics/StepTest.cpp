@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "tests/engine/physics/PhysicsTestHelpers.h"
 
@@ -140,6 +141,59 @@ TEST(Step, BodiesAtRestFallAsleep) {
   crate->GetTransform().SetPosition(Vec3(0, 3, 0));
   scene.Steps(1);
   EXPECT_FALSE(body->Sleeping());
+}
+
+// A part that holds its size sets the same size every frame: that must leave a resting body
+// asleep where it lies, while a new size still rebuilds it (and wakes it).
+TEST(Step, SettingTheSameSizeLeavesABodyAlone) {
+  struct Case {
+    const char* kind;
+    Vec3 at;
+    // Adds the collider to `object`; the setter sets its size again, or a new one.
+    std::function<std::function<void(bool)>(engine::SceneObject*)> make;
+  };
+  const Case cases[] = {
+      {"box", Vec3(0, 0.5f, 0),
+       [](engine::SceneObject* o) -> std::function<void(bool)> {
+         auto* box = PhysicsScene::Box(o, Vec3(1));
+         return [box](bool same) { box->SetSize(same ? Vec3(1) : Vec3(1, 1.2f, 1)); };
+       }},
+      {"sphere", Vec3(0, 0.5f, 0),
+       [](engine::SceneObject* o) -> std::function<void(bool)> {
+         auto* sphere = PhysicsScene::Sphere(o, 0.5f);
+         return [sphere](bool same) { sphere->SetRadius(same ? 0.5f : 0.6f); };
+       }},
+      {"capsule radius", Vec3(0, 1, 0),
+       [](engine::SceneObject* o) -> std::function<void(bool)> {
+         auto* capsule = PhysicsScene::Capsule(o, 0.5f, 2);
+         return [capsule](bool same) { capsule->SetRadius(same ? 0.5f : 0.4f); };
+       }},
+      {"capsule height", Vec3(0, 1, 0),
+       [](engine::SceneObject* o) -> std::function<void(bool)> {
+         auto* capsule = PhysicsScene::Capsule(o, 0.5f, 2);
+         return [capsule](bool same) { capsule->SetHeight(same ? 2.0f : 2.5f); };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    PhysicsScene scene;
+    PhysicsScene::Floor();
+    auto* part = PhysicsScene::Spawn("part", c.at);
+    const std::function<void(bool)> setSize = c.make(part);
+    auto* body = part->Add<RigidBody>();
+    scene.Steps(200);
+    ASSERT_TRUE(body->Sleeping());
+    const Vec3 rest = part->GetTransform().Position();
+    for (int frame = 0; frame < 3; ++frame) {
+      setSize(true);
+      scene.Steps(1);
+    }
+    EXPECT_TRUE(body->Sleeping());
+    EXPECT_EQ(part->GetTransform().Position(), rest);
+    setSize(false);
+    scene.Steps(1);
+    EXPECT_FALSE(body->Sleeping()) << "a new size rebuilds the body";
+  }
 }
 
 TEST(Step, WorldGravityCanChange) {
