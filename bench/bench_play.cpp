@@ -16,6 +16,8 @@
 // Reports us_per_frame and p95_over_mean over all frames, allocs_per_frame over the frames in
 // which no ragdoll begins (the target is 0), and, on the 1,000-enemy case, scale_1000_over_100:
 // its frame over the 100-enemy frame of the same run (linear is 10; the target is 11 or less).
+// Allocations are counted on the thread that runs the frames: the save writer's thread writes a
+// won coin's save beside it, off the frame.
 //
 // BM_AutopilotLevel1: the autopilot plays level 1 from warm-up to its end; sim_speed_x is game
 // seconds per wall-clock second (the target is 200 or more).
@@ -175,20 +177,20 @@ void BM_PlaySteady(benchmark::State& state) {
   for (auto _ : state) {
     AI* dying = nullptr;
     if (++frame % kFramesBetweenDeaths == 0 && died < kDeaths) dying = enemies[died++ * 7];
-    const std::uint64_t beforeLook = engine::AllocationCount();
+    const std::uint64_t beforeLook = engine::ThisThreadAllocationCount();
     const auto looking = Clock::now();
     view.Look();
     viewMicroseconds += Microseconds(Clock::now() - looking);
-    viewAllocations += engine::AllocationCount() - beforeLook;
+    viewAllocations += engine::ThisThreadAllocationCount() - beforeLook;
     viewSeen += view.Seen().size();
     const engine::Clock& clock = runtime.GetClock();
     const double before = clock.FrameNow();
-    const std::uint64_t allocations = engine::AllocationCount();
+    const std::uint64_t allocations = engine::ThisThreadAllocationCount();
     const auto start = Clock::now();
     if (dying) dying->DieNow(dying->topBody.Get());
     runtime.Frame();
     const double elapsed = Microseconds(Clock::now() - start);
-    const std::uint64_t made = engine::AllocationCount() - allocations;
+    const std::uint64_t made = engine::ThisThreadAllocationCount() - allocations;
     if (dying) {
       dyingAllocations += made;
       dyingSteps += std::lround((clock.FrameNow() - before) / clock.stepLength);
@@ -311,12 +313,12 @@ void BM_PlayScale(benchmark::State& state) {
   const int deathsBefore = deaths;
   for (auto _ : state) {
     const int dead = deaths;
-    const std::uint64_t allocations = engine::AllocationCount();
+    const std::uint64_t allocations = engine::ThisThreadAllocationCount();
     const double start = ThreadMicroseconds();
     MeasuredFrame(runtime);
     frames.push_back(ThreadMicroseconds() - start);
     if (deaths == dead) {
-      steadyAllocations += engine::AllocationCount() - allocations;
+      steadyAllocations += engine::ThisThreadAllocationCount() - allocations;
       ++steadyFrames;
     }
   }

@@ -23,14 +23,20 @@ namespace engine {
 
 namespace alloc_counter {
 inline std::atomic<std::uint64_t> allocationCount{0};
+inline thread_local std::uint64_t threadAllocationCount = 0;
+
+inline void Count() {
+  allocationCount.fetch_add(1, std::memory_order_relaxed);
+  ++threadAllocationCount;
+}
 
 inline void* Allocate(std::size_t size) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
+  Count();
   return std::malloc(size == 0 ? 1 : size);
 }
 
 inline void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
+  Count();
   void* p = nullptr;
   const auto align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
   return posix_memalign(&p, align, size == 0 ? 1 : size) == 0 ? p : nullptr;
@@ -40,6 +46,12 @@ inline void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 /// Allocations made through operator new since the program started (all threads).
 inline std::uint64_t AllocationCount() {
   return alloc_counter::allocationCount.load(std::memory_order_relaxed);
+}
+
+/// Allocations made through operator new by the calling thread: a frame's own, without those
+/// of the worker threads beside it (the save writer's).
+inline std::uint64_t ThisThreadAllocationCount() {
+  return alloc_counter::threadAllocationCount;
 }
 
 }  // namespace engine
