@@ -23,8 +23,8 @@ from make_sections import SECTIONS  # noqa: E402
 CORE = pathlib.Path("assets/tuning/Core.asset.json")
 HAND_TUNED = 3        # levels 1 to 3 keep their definitions
 LAST = 30             # the last level with a definition of its own
-CENTRE_FIRST, CENTRE_LAST = 1.7, 5.0  # the difficulty most drawn at level 4 and at level 30
-SPREAD = 1.6          # difficulties this far from the centre are no longer drawn
+CENTRE_FIRST, CENTRE_LAST = 1.7, 5.9  # the difficulty most drawn at level 4 and at level 30
+SPREAD = 2.6          # difficulties this far from the centre are no longer drawn
 # Sections of a level, initial and final included: (first level, count).
 SECTIONS_BY_LEVEL = [(4, 6), (16, 7)]
 WEIGHT = 10           # the weight at the centre

@@ -132,6 +132,20 @@ SECTIONS = {
                         [Enemy(0, 8.5, -6), Enemy(0, 10.5, 6, "Imp"), Enemy(0, 11.5, -2, "Brute"),
                          Enemy(0, 13, 3), Enemy(0, 15, -5, "Imp")],
                         explicit=True),
+    # The rig waits in the stockade while a tight ring closes on it, a brute in the middle.
+    "S6_Stockade": Section(6, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 14)],
+                           [Enemy(0, 8.5, -6), Enemy(0, 9.5, 6, "Imp"), Enemy(0, 9.5, -2, "Brute"),
+                            Enemy(0, 10, 3), Enemy(0, 11, -5, "Imp")],
+                           explicit=True, objects=[(3.4, 0, 9)]),
+    # The hardest: everyone comes at once, or quick imps keep coming from far ahead.
+    "S7_Rush": Section(7, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 14)],
+                       [Enemy(0, 8, -8), Enemy(0, 8.5, 8), Enemy(0, 11, -4, "Imp"),
+                        Enemy(0, 11.5, 4, "Imp"), Enemy(0, 9.5, 0, "Brute"), Enemy(0, 10, -12)],
+                       explicit=True),
+    "S7_Swarm": Section(7, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 15)],
+                        [Enemy(1, 13.5, -6, "Imp"), Enemy(1, 14, 6, "Imp"), Enemy(1, 14.5, 0, "Imp"),
+                         Enemy(1, 8, -4), Enemy(2, 13.5, 3, "Imp"), Enemy(2, 8, 5)],
+                        objects=[(-3.3, 0, 4)]),
 }
 
 # The first look's colours; every look repaints them by palette slot (tools/make_looks.py).
