@@ -51,6 +51,26 @@ void BalloonDir::SetRdmDir() {
   dirFly_ = RandomVector();
 }
 
+void BalloonDir::AddMajor(HitTarget& part) {
+  for (const auto& major : majors_)
+    if (major.TryGet() == &part) return;
+  majors_.emplace_back(&part);
+}
+
+void BalloonDir::OnCreate() {
+  // A body has one major part at a time, now and then two while the drift moves over: room
+  // for them now keeps the steps that follow from allocating.
+  majors_.reserve(2);
+}
+
+void BalloonDir::OnStep() {
+  if (!active_) return;
+  for (const auto& major : majors_) {
+    HitTarget* part = major.TryGet();
+    if (part && part->ActiveAndEnabled()) part->PushAlongDrift();
+  }
+}
+
 void BalloonDir::OnFrame() {
   if (!active_) return;
   if (canRdmDir) {

@@ -10,7 +10,8 @@
 class HitTarget;
 
 /// The drift of one flying body: its direction, whether it still rises, and the ranges new
-/// directions are drawn from. The body's major part turns it into velocity every step.
+/// directions are drawn from. Every step it has each of its major parts turn it into velocity,
+/// so a crowd's parts that carry nothing cost the step nothing.
 class BalloonDir : public CoreBehaviour {
   ENGINE_TYPE(BalloonDir)
 
@@ -29,7 +30,12 @@ class BalloonDir : public CoreBehaviour {
   void Active(bool isOj);
   /// Ends the rising phase and allows random directions.
   void CanRandomDir();
+  /// `part` carries this drift from now on: it pushes its body every step, in the order the
+  /// parts joined. A part joins once.
+  void AddMajor(HitTarget& part);
 
+  void OnCreate() override;
+  void OnStep() override;
   void OnFrame() override;
 
  private:
@@ -42,6 +48,7 @@ class BalloonDir : public CoreBehaviour {
   float timeRdmDir = 0.0f;
   bool isObject = false;
   bool canRdmDir = false;
+  std::vector<engine::Ref<HitTarget>> majors_;
   engine::Vec3 minMaxXForDir{0.0f};
   engine::Vec3 minMaxYForDir{0.0f};
   engine::Vec3 minMaxZForDir{0.0f};

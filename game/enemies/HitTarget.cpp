@@ -42,6 +42,9 @@ void HitTarget::OnCreate() {
   ratio = 0.0f;
   body = Owner().Get<engine::RigidBody>();
   CreateTreeHit();
+  // A copy of a part that carried its drift goes on carrying the copy's.
+  if (isDirMajor)
+    if (BalloonDir* drift = balloonDir.TryGet()) drift->AddMajor(*this);
 }
 
 void HitTarget::CreateTreeHit() {
@@ -130,13 +133,14 @@ void HitTarget::makeMajorDir() {
   refRatio = isObject ? 1.0f : ratio;
   isDirMajor = true;
   balloonDir->Active(isObject);
+  if (!link) balloonDir->AddMajor(*this);
 }
 
 void HitTarget::CanRandomDir() {
   balloonDir->CanRandomDir();
 }
 
-void HitTarget::OnStep() {
+void HitTarget::PushAlongDrift() {
   if (link || !isDirMajor) return;
   const BalloonDir* drift = balloonDir.TryGet();
   engine::RigidBody* rigid = body.TryGet();

@@ -81,8 +81,10 @@ class HitTarget : public CoreBehaviour {
   /// True for every part.
   bool isTargetable() const { return true; }
 
+  /// A major part's push of its body along its drift, once a step (its drift calls it).
+  void PushAlongDrift();
+
   void OnCreate() override;
-  void OnStep() override;
 
  private:
   void SetSize(float size);

@@ -167,6 +167,38 @@ TEST_F(HitTargetTest, DeflationStopsAtItsFloorWhileTheDriftKeepsItsStrength) {
   EXPECT_LT(glm::length(body.Velocity() - Vec3(0, 1, 0)), 1e-4f);  // 2 × 0.5 × 1
 }
 
+TEST_F(HitTargetTest, EveryMajorPartPushesEachStepWhileItIsEnabled) {
+  def->targetDef.addForceUpLow = 1.0f;
+  def->targetDef.forceDirWhenLowUp = Vec3(0, 2, 0);
+  Build({{"A", ""}, {"B", ""}, {"C", ""}});
+  float x = 0.0f;
+  for (const char* name : {"A", "B", "C"}) {
+    parts[name]->GetTransform().SetPosition(Vec3(x += 5.0f, 0, 0));  // apart: no contacts
+    parts[name]->OnHit(1, false);                                    // ratio 0.1
+  }
+  parts["A"]->makeMajorDir();
+  parts["B"]->makeMajorDir();
+  parts["B"]->makeMajorDir();  // made major again: the same push
+  auto velocity = [&](const char* name) {
+    return parts[name]->Owner().Get<engine::RigidBody>()->Velocity();
+  };
+  runtime.Frame();
+  const Vec3 pushed(0, 0.2f, 0);  // 2 × 0.1 × 1
+  EXPECT_LT(glm::length(velocity("A") - pushed), 1e-4f);
+  EXPECT_LT(glm::length(velocity("B") - pushed), 1e-4f);
+  EXPECT_EQ(velocity("C"), Vec3(0));  // not major: carries nothing
+
+  // A switched-off part pushes nothing until it is back.
+  parts["B"]->SetEnabled(false);
+  parts["B"]->Owner().Get<engine::RigidBody>()->SetVelocity(Vec3(0));
+  runtime.Frame();
+  EXPECT_EQ(velocity("B"), Vec3(0));
+  EXPECT_LT(glm::length(velocity("A") - pushed), 1e-4f);
+  parts["B"]->SetEnabled(true);
+  runtime.Frame();
+  EXPECT_LT(glm::length(velocity("B") - pushed), 1e-4f);
+}
+
 TEST_F(HitTargetTest, TheDriftRisesUntilReleasedThenWanders) {
   def->targetDef.forceDirWhenLowUp = Vec3(0, 1, 0.5f);
   def->targetDef.minTimeChangeDir = 0.5f;
