@@ -18,6 +18,7 @@ bool LeavingPlay(const engine::SceneObject& object) {
 }  // namespace
 
 void KillZone::OnTriggerEntered(engine::Collider& other) {
+  if (LeavingPlay(Owner())) return;  // a released rig's volume, until the frame ends
   AI* chara = other.Owner().FindUp<AI>();
   if (chara && !LeavingPlay(chara->Owner())) onKill.Invoke(chara);
 }

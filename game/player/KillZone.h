@@ -12,6 +12,7 @@ class KillZone : public engine::Component {
   engine::Event<AI*> onKill;
 
   /// Reports the character at or above the entering collider; others are ignored, and so is a
-  /// character released with its level (a warm-up's old enemies linger until the frame ends).
+  /// character released with its level (a warm-up's old enemies linger until the frame ends), and
+  /// nothing is reported once the volume's own rig is released.
   void OnTriggerEntered(engine::Collider& other) override;
 };

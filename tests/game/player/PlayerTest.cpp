@@ -169,4 +169,18 @@ TEST_F(PlayerTest, AnEnemyWalkingIntoTheKillZoneKillsTheRig) {
   EXPECT_TRUE(rig->Dead());
 }
 
+// A warm-up releases the old rig, which lingers until the frame ends; one of the next level's
+// enemies may stand where it stood. Its kill volume reports nobody any more.
+TEST_F(PlayerTest, AReleasedRigsKillZoneReportsNoEnemy) {
+  std::vector<AI*> killers;
+  rig->onKilled.Add([&](AI* chara) { killers.push_back(chara); });
+  KillZone* zone = rig->Owner().FindDown<KillZone>();
+  AI* enemy = engine::Clone(def->targetDef.dollPrefab.Get(), dynamic);
+  auto* part = enemy->Owner().FindDown<engine::Collider>();
+  ASSERT_NE(part, nullptr);
+  engine::Destroy(&rig->Owner());
+  zone->OnTriggerEntered(*part);
+  EXPECT_TRUE(killers.empty());
+  EXPECT_FALSE(rig->Dead());
+}
 }  // namespace
