@@ -42,6 +42,9 @@ out vec4 vColour;
 out vec4 vLight;
 flat out vec4 vParams;
 flat out float vFades;
+#ifdef GL_ES
+out vec2 vClipDepth;
+#endif
 void main() {
   float w = iParams.x;
   vec3 p = aPosition + aShapePosition * w;
@@ -59,6 +62,9 @@ void main() {
   vParams = vec4(iParams.xyz, float(flags & 1));
   vFades = float((flags & 4) != 0);
   gl_Position = uViewProjection * world;
+#ifdef GL_ES
+  vClipDepth = gl_Position.zw;
+#endif
 }
 )";
 
@@ -69,6 +75,9 @@ in vec4 vColour;
 in vec4 vLight;
 flat in vec4 vParams;
 flat in float vFades;
+#ifdef GL_ES
+in vec2 vClipDepth;
+#endif
 uniform vec3 uCamera;
 uniform vec2 uNearFade;
 uniform vec3 uLightColour;
@@ -97,6 +106,13 @@ float Dither(vec2 pixel) {
   return (float(order[i]) + 0.5) / 16.0;
 }
 void main() {
+#ifdef GL_ES
+  // The browser's software WebGL gives a triangle that reaches behind the eye (the wide floor
+  // under the camera) a depth far too near, so it hides whatever stands on it, while the clip
+  // position carried to the pixel is right: the depth comes from that. Browser build only, as
+  // a written depth turns off the early depth test.
+  gl_FragDepth = vClipDepth.x / vClipDepth.y * 0.5 + 0.5;
+#endif
   if (vFades > 0.5 && uNearFade.x > uNearFade.y) {
     float alpha = clamp((length(uCamera - vWorld) - uNearFade.y) / (uNearFade.x - uNearFade.y),
                         0.0, 1.0);
