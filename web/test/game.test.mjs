@@ -135,7 +135,8 @@ test('the game plays in a phone browser', { timeout: kAttempts * kLevelMs + 180_
         await waitForLine(/Enter Game/, 120_000);
         const started = await tab.evaluate(() => Module.puffballFrames);
         await framesDrawn(started + 20, kLevelMs);
-        await tab.screenshot({ path: path.join(shots, 'autopilot.png') });
+        const played = await tab.screenshot({ path: path.join(shots, 'autopilot.png') });
+        await assertWalkwayNearCamera(tab, played, "the autopilot's level");
         outcome = await waitForLine(/^autopilot: [01] of 1 levels won$/, kLevelMs);
         t.diagnostic(`attempt ${attempt + 1}: ${outcome}`);
       }
