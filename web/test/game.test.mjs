@@ -34,6 +34,36 @@ async function readProgress(tab) {
   }, progressFile);
 }
 
+// The mean colour of a screenshot's `size`×`size` patch centred on (x, y), decoded in the page.
+async function patchColour(tab, png, x, y, size = 24) {
+  return tab.evaluate(
+    async (data, x, y, size) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + data;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const pixels = context.getImageData(x - size / 2, y - size / 2, size, size).data;
+      const mean = [0, 0, 0];
+      for (let i = 0; i < pixels.length; i += 4) for (let c = 0; c < 3; ++c) mean[c] += pixels[i + c];
+      return mean.map((sum) => Math.round(sum / (pixels.length / 4)));
+    },
+    png.toString('base64'), x, y, size);
+}
+
+// The walkway runs from the camera to the far end of the section: its light slabs, not the
+// grass under them, fill the bottom middle of the screen, in the browser as in the window.
+async function assertWalkwayNearCamera(tab, png, shot) {
+  for (const [x, y] of [[200, 930], [270, 600]]) {
+    const [r, g, b] = await patchColour(tab, png, x, y);
+    assert.ok(Math.min(r, g, b) >= 190 && g - r <= 40,
+      `${shot} at ${x},${y} is rgb(${r}, ${g}, ${b}), not the light walkway`);
+  }
+}
+
 test('the game plays in a phone browser', { timeout: kAttempts * kLevelMs + 180_000 }, async (t) => {
   const server = await serveFolder(bin);
   t.after(() => server.close());
@@ -68,7 +98,8 @@ test('the game plays in a phone browser', { timeout: kAttempts * kLevelMs + 180_
     assert.equal(canvas.css, '540x960', 'the canvas fills the phone screen');
     assert.equal(canvas.width, 540 * canvas.ratio, "at the device's pixel ratio");
     await framesDrawn(60);
-    await tab.screenshot({ path: path.join(shots, 'menu.png') });
+    const menu = await tab.screenshot({ path: path.join(shots, 'menu.png') });
+    await assertWalkwayNearCamera(tab, menu, 'the menu');
     assert.deepEqual(errors, []);
     await tab.close();
   });
@@ -82,7 +113,8 @@ test('the game plays in a phone browser', { timeout: kAttempts * kLevelMs + 180_
     await waitForLine(/Enter Game/, 30_000);
     const frames = await tab.evaluate(() => Module.puffballFrames);
     await framesDrawn(frames + 10);
-    await tab.screenshot({ path: path.join(shots, 'play.png') });
+    const play = await tab.screenshot({ path: path.join(shots, 'play.png') });
+    await assertWalkwayNearCamera(tab, play, 'the level');
     assert.deepEqual(errors, []);
     await tab.close();
   });
@@ -103,7 +135,8 @@ test('the game plays in a phone browser', { timeout: kAttempts * kLevelMs + 180_
         await waitForLine(/Enter Game/, 120_000);
         const started = await tab.evaluate(() => Module.puffballFrames);
         await framesDrawn(started + 20, kLevelMs);
-        await tab.screenshot({ path: path.join(shots, 'autopilot.png') });
+        const played = await tab.screenshot({ path: path.join(shots, 'autopilot.png') });
+        await assertWalkwayNearCamera(tab, played, "the autopilot's level");
         outcome = await waitForLine(/^autopilot: [01] of 1 levels won$/, kLevelMs);
         t.diagnostic(`attempt ${attempt + 1}: ${outcome}`);
       }
