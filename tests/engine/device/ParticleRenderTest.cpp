@@ -36,10 +36,12 @@ TEST_F(RenderFixture, ParticlesAreSoftBillboardsFacingTheCamera) {
     if (!c.additive) {
       EXPECT_LT(centre.g, 60);  // alpha covers the sky; additive adds to it
     }
-    // The soft edge: halfway out the red fades into the sky, and the quad's corner is sky.
+    // The soft edge: halfway out the red fades into the sky, and the quad's corner is sky (to
+    // a few 8-bit steps: the first frame's length, which ages the particle, varies from run to
+    // run; a hard edge would differ by hundreds).
     const Rgb sky = At(2, kSize / 2 + 20);
     const Rgb corner = At(kSize / 2 + 20, kSize / 2 + 20);
-    EXPECT_NEAR(corner.Sum(), sky.Sum(), 6);
+    EXPECT_NEAR(corner.Sum(), sky.Sum(), 12);
   }
 }
 
