@@ -18,19 +18,28 @@
 
 namespace {
 
+// The shipped game loaded into a data folder of its own, its first frame run (the level warmed
+// up behind the menu).
+class LevelPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::App::SetDataFolder(data.Path());
+    app::LaunchOptions options;
+    options.assetsDir = PUFFBALL_SOURCE_ASSETS;
+    ASSERT_TRUE(session.Load(options)) << session.Error();
+    session.GetRuntime().Frame();
+  }
+
+  const testing_support::TempFolder data;
+  const engine::LogCapture quiet{true};
+  app::GameSession session;
+};
+
 // A level cut short by its frame budget: nothing won or lost, the game back at the menu with
 // the same level warmed up and the progress as it was, and the stepper asks for no more frames.
-TEST(LevelPlay, ALevelCutShortGoesBackToTheMenuWithTheSameLevel) {
-  const testing_support::TempFolder data;
-  engine::App::SetDataFolder(data.Path());
-  const engine::LogCapture quiet(true);
-  app::LaunchOptions options;
-  options.assetsDir = PUFFBALL_SOURCE_ASSETS;
-  app::GameSession session;
-  ASSERT_TRUE(session.Load(options)) << session.Error();
+TEST_F(LevelPlay, ALevelCutShortGoesBackToTheMenuWithTheSameLevel) {
   engine::Runtime& runtime = session.GetRuntime();
   CoreController& core = session.Core();
-  runtime.Frame();
   int warmups = 0;
   engine::ScopedListener<> warmed(core.onWarmup, [&warmups] { ++warmups; });
 
@@ -59,17 +68,9 @@ TEST(LevelPlay, ALevelCutShortGoesBackToTheMenuWithTheSameLevel) {
 // Nobody fires, so an enemy reaches the rig still at the start of the level, where the next rig
 // stands too. Quitting from the game-over screen warms the level up again: that one loss is
 // reported once, and the new level waits behind the menu with a living rig.
-TEST(LevelPlay, ALossQuitFromItsScreenIsOneGameOverAndTheLevelComesBackClean) {
-  const testing_support::TempFolder data;
-  engine::App::SetDataFolder(data.Path());
-  const engine::LogCapture quiet(true);
-  app::LaunchOptions options;
-  options.assetsDir = PUFFBALL_SOURCE_ASSETS;
-  app::GameSession session;
-  ASSERT_TRUE(session.Load(options)) << session.Error();
+TEST_F(LevelPlay, ALossQuitFromItsScreenIsOneGameOverAndTheLevelComesBackClean) {
   engine::Runtime& runtime = session.GetRuntime();
   CoreController& core = session.Core();
-  runtime.Frame();
   int gameOvers = 0;
   int warmups = 0;
   engine::ScopedListener<> lost(core.onGameOver, [&gameOvers] { ++gameOvers; });

@@ -5,6 +5,31 @@
 // the page, and a page that has been touched may start its sound: a test of what happens
 // before the first touch looks only through `quiet`.
 
+import { mkdtemp, rm } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launchBrowser } from './browser.mjs';
+import { serveFolder } from './static-server.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+
+// The built page served on 127.0.0.1 and a headless browser, both closed after test `t`:
+//   PUFFBALL_WEB_BIN      folder of puffball.html (default build/web/bin)
+//   PUFFBALL_WEB_SHOTS    folder for the screenshots (default: a temporary one, removed)
+// Gives { server, browser, shots, page }, page being the game's address.
+export async function serveGame(t) {
+  const bin = process.env.PUFFBALL_WEB_BIN ?? path.join(root, 'build', 'web', 'bin');
+  const server = await serveFolder(bin);
+  t.after(() => server.close());
+  const { browser, close } = await launchBrowser();
+  t.after(close);
+  const kept = process.env.PUFFBALL_WEB_SHOTS;
+  const shots = kept || (await mkdtemp(path.join(os.tmpdir(), 'puffball-shots-')));
+  if (!kept) t.after(() => rm(shots, { recursive: true, force: true }));
+  return { server, browser, shots, page: server.url + 'puffball.html' };
+}
+
 // The phone of the tests: portrait, touch, a phone's browser.
 export function phone({ width = 540, height = 960, ratio = 1 } = {}) {
   return {

@@ -5,17 +5,10 @@
 //   PUFFBALL_WEB_BIN      folder of puffball.html (default build/web/bin)
 //   PUFFBALL_WEB_SHOTS    folder for the screenshots (default: a temporary one, removed)
 import assert from 'node:assert/strict';
-import { mkdtemp, rm } from 'node:fs/promises';
-import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { fileURLToPath } from 'node:url';
-import { launchBrowser } from './browser.mjs';
-import { openTab } from './game-tab.mjs';
-import { serveFolder } from './static-server.mjs';
+import { openTab, serveGame } from './game-tab.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const bin = process.env.PUFFBALL_WEB_BIN ?? path.join(root, 'build', 'web', 'bin');
 const progressFile = '/home/web_user/.local/share/puffball/progress.json';
 
 const kBudgetBytes = 2.5 * 1024 * 1024; // gzipped, everything the page loads
@@ -65,13 +58,7 @@ async function assertWalkwayNearCamera(tab, png, shot) {
 }
 
 test('the game plays in a phone browser', { timeout: kAttempts * kLevelMs + 180_000 }, async (t) => {
-  const server = await serveFolder(bin);
-  t.after(() => server.close());
-  const { browser, close } = await launchBrowser();
-  t.after(close);
-  const shots = process.env.PUFFBALL_WEB_SHOTS || (await mkdtemp(path.join(os.tmpdir(), 'puffball-shots-')));
-  if (!process.env.PUFFBALL_WEB_SHOTS) t.after(() => rm(shots, { recursive: true, force: true }));
-  const page = server.url + 'puffball.html';
+  const { server, browser, shots, page } = await serveGame(t);
 
   await t.test('the menu is drawn soon after the page loads, within the download budget', async () => {
     const { tab, errors, framesDrawn } = await openTab(browser);

@@ -7,17 +7,10 @@
 //   PUFFBALL_WEB_BIN      folder of puffball.html (default build/web/bin)
 //   PUFFBALL_WEB_SHOTS    folder for the screenshots (default: a temporary one, removed)
 import assert from 'node:assert/strict';
-import { mkdtemp, rm } from 'node:fs/promises';
-import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { fileURLToPath } from 'node:url';
-import { launchBrowser } from './browser.mjs';
-import { openTab, phone } from './game-tab.mjs';
-import { serveFolder } from './static-server.mjs';
+import { openTab, phone, serveGame } from './game-tab.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const bin = process.env.PUFFBALL_WEB_BIN ?? path.join(root, 'build', 'web', 'bin');
 
 // Software WebGL on a busy machine may draw only a frame or two a second.
 const kMenuFrames = 30;
@@ -97,13 +90,7 @@ const noErrors = (game) => {
 };
 
 test('the game on phones', { timeout: 900_000 }, async (t) => {
-  const server = await serveFolder(bin);
-  t.after(() => server.close());
-  const { browser, close } = await launchBrowser();
-  t.after(close);
-  const shots = process.env.PUFFBALL_WEB_SHOTS || (await mkdtemp(path.join(os.tmpdir(), 'puffball-shots-')));
-  if (!process.env.PUFFBALL_WEB_SHOTS) t.after(() => rm(shots, { recursive: true, force: true }));
-  const page = server.url + 'puffball.html';
+  const { browser, shots, page } = await serveGame(t);
   const lab = await browser.newPage();
 
   // The menu at ratio 1, to hold the others to.
