@@ -22,7 +22,17 @@ LEVELS_PER_LOOK = 10
 # Palette slots, shared with tools/make_sections.py.
 GROUND, KERB, LOW_GROUND, HILL, BARREL, MAIN, STEM, ACCENT = range(8)
 # Primitive kinds of the engine's procedural meshes.
-BOX, ROUNDED_BOX, SPHERE, CAPSULE, CYLINDER = 0, 1, 2, 3, 4
+BOX, ROUNDED_BOX, SPHERE, CAPSULE, CYLINDER, PLANE = 0, 1, 2, 3, 4, 5
+
+# The low ground: a square of TILES x TILES plane tiles, each of TILE_CELLS x TILE_CELLS cells,
+# centred on the level's start. Small cells keep every triangle under the camera small, and
+# tiles beside or behind the view are culled whole. The grid is shifted half a cell off the
+# origin, so that no row of its vertices passes through the eye where the rig stands at the
+# start: a vertex in the eye's plane is drawn wrongly by some software rasterisers.
+GROUND_SIZE = 200.0
+TILES = 10
+TILE_CELLS = 8
+LOW_GROUND_COLOUR = [0.62, 0.84, 0.52, 1]
 
 # Props: name -> (collider size, collider centre height, parts). A part: (slot, primitive,
 # position, rotation, scale, unlit).
@@ -143,6 +153,26 @@ def look_asset(look):
             "props": [{"asset": f"templates/props/{p}.template.json"} for p in look["props"]]}
 
 
+def low_ground_tiles():
+    tile = GROUND_SIZE / TILES
+    shift = tile / TILE_CELLS / 2
+    tiles = []
+    for i in range(TILES):
+        for j in range(TILES):
+            x = -GROUND_SIZE / 2 + (i + 0.5) * tile + shift
+            z = -GROUND_SIZE / 2 + (j + 0.5) * tile + shift
+            tiles.append({"name": f"Tile{i}_{j}", "transform": {"position": [x, 0, z]},
+                          "components": [
+                              {"type": "MeshView",
+                               "primitive": {"kind": PLANE, "size": [tile, 1, tile],
+                                             "segments": 2 * TILE_CELLS},
+                               "material": {"baseColour": LOW_GROUND_COLOUR,
+                                            "smoothness": 0.05},
+                               "castShadows": False},
+                              {"type": "LookSurface", "slot": LOW_GROUND}]})
+    return tiles
+
+
 def with_surface(node, slot):
     node["components"] = [c for c in node.get("components", []) if c["type"] != "LookSurface"]
     node["components"].append({"type": "LookSurface", "slot": slot})
@@ -157,7 +187,10 @@ def dress_scene():
     camera = next(c for c in by_name["CamRig"]["children"] if c["name"] == "Camera")
     sun.setdefault("id", 50)
     scenery.setdefault("id", 51)
-    with_surface(by_name["LowGround"], LOW_GROUND)
+    low_ground = by_name["LowGround"]
+    low_ground.pop("transform", None)
+    low_ground["components"] = []
+    low_ground["children"] = low_ground_tiles()
     for hill in scenery["children"]:
         with_surface(hill, HILL)
     looks = {"id": 52, "name": "Looks", "components": [
