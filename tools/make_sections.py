@@ -402,12 +402,14 @@ def marker(i, position, kind):
             "components": [fields]}
 
 
-def block(name, position, rotation, size, colour, slot):
+def block(name, position, rotation, size, colour, slot, cells=4):
+    primitive = {"kind": BOX, "size": r3(size)}
+    if cells != 4:
+        primitive["segments"] = 4 * cells  # the engine's box: a quarter of them along each edge
     return {"name": name,
             "transform": {"position": r3(position), "rotation": r3(rotation)},
             "components": [
-                {"type": "SkinnedMesh", "primitive": {"kind": BOX, "size": r3(size)},
-                 "colour": colour},
+                {"type": "SkinnedMesh", "primitive": primitive, "colour": colour},
                 {"type": "BoxCollider", "size": r3(size)},
                 {"type": "LookSurface", "slot": slot},
             ]}
@@ -441,8 +443,22 @@ def edge(line, i, side):
     return (x + math.cos(yaw) * reach, y, z - math.sin(yaw) * reach)
 
 
-def beam(name, a, b, width, height, colour, slot, extend=(0.0, 0.0), drop=0.0):
-    """A box from a to b (its top centre line), `extend` metres longer at each end."""
+def cells_clear_of(stops, a, b, extend, least=4, most=8, gap=0.3):
+    """The fewest cells along a box from a to b (`extend` longer at each end) whose inner rows of
+    vertices all lie `gap` metres or more from where the rig stands (the points `stops`)."""
+    length = math.dist(a, b) + extend[0] + extend[1]
+    unit = tuple((b[k] - a[k]) / math.dist(a, b) for k in range(3))
+    along = [sum((p[k] - a[k]) * unit[k] for k in range(3)) + extend[0] for p in stops]
+    for cells in range(least, most + 1):
+        rows = [length * k / cells for k in range(1, cells)]
+        if all(abs(row - at) >= gap for row in rows for at in along):
+            return cells
+    return least
+
+
+def beam(name, a, b, width, height, colour, slot, extend=(0.0, 0.0), drop=0.0, stops=()):
+    """A box from a to b (its top centre line), `extend` metres longer at each end, its rows of
+    vertices clear of the points `stops`."""
     dx, dy, dz = (b[k] - a[k] for k in range(3))
     flat = math.hypot(dx, dz)
     yaw = math.degrees(math.atan2(dx, dz)) % 360
@@ -452,12 +468,28 @@ def beam(name, a, b, width, height, colour, slot, extend=(0.0, 0.0), drop=0.0):
     shift = (extend[1] - extend[0]) / 2
     mid = tuple((a[k] + b[k]) / 2 + unit[k] * shift for k in range(3))
     return block(name, (mid[0], mid[1] - height / 2 + drop, mid[2]), (pitch, yaw, 0),
-                 (width, height, length + extend[0] + extend[1]), colour, slot)
+                 (width, height, length + extend[0] + extend[1]), colour, slot,
+                 cells_clear_of(stops, a, b, extend))
+
+
+def straight_runs(line):
+    """The line's points where it bends or changes its slope: a walkway of one slab per straight
+    run has no joint under the rig where it walks on straight, and none under the camera at the
+    level's start (a joint's vertices in the eye's plane are drawn wrongly by some software
+    rasterisers, and every joint can show a seam)."""
+    def direction(a, b):
+        length = math.dist(a, b)
+        return tuple((b[k] - a[k]) / length for k in range(3))
+    keep = [line[0]]
+    for i in range(1, len(line) - 1):
+        if math.dist(direction(line[i - 1], line[i]), direction(line[i], line[i + 1])) > 1e-9:
+            keep.append(line[i])
+    return keep + [line[-1]]
 
 
 def walkway(path, lead_in):
     """Ground slabs mitred at the bends and kerbs along both edges, meeting at the corners."""
-    line = strip(path, lead_in)
+    line = straight_runs(strip(path, lead_in))
     nodes = []
     for i in range(len(line) - 1):
         # Each slab reaches the outer corner of the bends at its ends; its inner side runs on
@@ -465,13 +497,13 @@ def walkway(path, lead_in):
         ends = tuple(HALF_WIDTH * abs(math.tan(bend(line, j))) for j in (i, i + 1))
         # Its top 2 cm above the level's low ground, so the two never fight over a pixel.
         nodes.append(beam(f"Ground{i}", line[i], line[i + 1], 2 * HALF_WIDTH, 0.2, GROUND,
-                          SLOT_GROUND, ends, drop=0.02))
+                          SLOT_GROUND, ends, drop=0.02, stops=path))
         for side, label in ((1, "R"), (-1, "L")):
             a, b = edge(line, i, side * HALF_WIDTH), edge(line, i + 1, side * HALF_WIDTH)
             # Kerbs overlap by their own half width at a bend, so the corner is closed.
             grow = tuple(0.15 if 0 < j < len(line) - 1 else 0.0 for j in (i, i + 1))
             nodes.append(beam(f"Kerb{label}{i}", a, b, 0.3, 0.4, KERB, SLOT_KERB, grow,
-                              drop=0.4))
+                              drop=0.4, stops=path))
     return nodes
 
 
