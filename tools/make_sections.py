@@ -23,11 +23,11 @@ assets/templates/Player.template.json, and refuses to write a section whose
 estimate falls short of WARNING + MARGIN, naming the section and the enemy. The game itself is
 measured by tests/game/level/ThreatsInViewTest.cpp.
 
-The walkway is one strip along the path: a ground slab per leg, cut square where it meets the
-next section and mitred at each bend, with low kerbs along both edges that meet at the bends
-(static colliders on the default layer, so the beam is stopped by them). Beyond the kerbs stand
-prop spots at a steady pace, where the level's look stands its props (tools/make_looks.py); the
-slabs, kerbs and barrels carry the look's palette slots. Some sections hold free inflatable
+The walkway is one strip along the path: a ground slab per straight run, cut square where it
+meets the next section and mitred at each bend, with low kerbs along both edges that meet at the
+bends (static colliders on the default layer, so the beam is stopped by them). Beyond the kerbs
+stand prop spots at a steady pace, where the level's look stands its props (tools/make_looks.py);
+the slabs, kerbs and barrels carry the look's palette slots. Some sections hold free inflatable
 barrels that float off when inflated enough.
 
 Run from the repository root: tools/make_sections.py (--table prints every warning time).
