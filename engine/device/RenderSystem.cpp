@@ -384,9 +384,6 @@ void RenderSystem::DrawMeshes(const Camera* camera, const Light* light, const Ma
   glUniform1f(meshProgram_.Uniform("uShadowTexel"),
               1.0f / static_cast<float>(targets_.ShadowSize()));
   glUniform1i(meshProgram_.Uniform("uShadowMap"), 0);
-  // Only the browser's shader has it (its pixels check where they project).
-  glUniform2f(meshProgram_.Uniform("uViewport"), static_cast<float>(targets_.Width()),
-              static_cast<float>(targets_.Height()));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, targets_.ShadowTexture());
   for (const Batch& batch : batches_) {

@@ -42,9 +42,6 @@ out vec4 vColour;
 out vec4 vLight;
 flat out vec4 vParams;
 flat out float vFades;
-#ifdef GL_ES
-out vec4 vClip;
-#endif
 void main() {
   float w = iParams.x;
   vec3 p = aPosition + aShapePosition * w;
@@ -62,9 +59,6 @@ void main() {
   vParams = vec4(iParams.xyz, float(flags & 1));
   vFades = float((flags & 4) != 0);
   gl_Position = uViewProjection * world;
-#ifdef GL_ES
-  vClip = gl_Position;
-#endif
 }
 )";
 
@@ -75,10 +69,6 @@ in vec4 vColour;
 in vec4 vLight;
 flat in vec4 vParams;
 flat in float vFades;
-#ifdef GL_ES
-in vec4 vClip;
-uniform vec2 uViewport;
-#endif
 uniform vec3 uCamera;
 uniform vec2 uNearFade;
 uniform vec3 uLightColour;
@@ -107,20 +97,6 @@ float Dither(vec2 pixel) {
   return (float(order[i]) + 0.5) / 16.0;
 }
 void main() {
-#ifdef GL_ES
-  // The browser's software WebGL mishandles a triangle that reaches behind the eye (the wide
-  // floor under the camera): its pixels get a depth far too near, or come from a projection
-  // through the eye that covers the screen, and the floor hides whatever stands on it. The clip
-  // position carried to the pixel tells: a pixel of the triangle lies in front of the eye, in
-  // the depth range and where that position projects; any other is dropped, and the rest take
-  // their depth from it. Browser build only, as a written depth turns off the early depth test.
-  vec3 ndc = vClip.xyz / vClip.w;
-  vec2 pixel = (ndc.xy * 0.5 + 0.5) * uViewport;
-  if (!(vClip.w > 0.0) || abs(ndc.z) > 1.0 || any(greaterThan(abs(pixel - gl_FragCoord.xy),
-                                                              vec2(4.0))))
-    discard;
-  gl_FragDepth = ndc.z * 0.5 + 0.5;
-#endif
   if (vFades > 0.5 && uNearFade.x > uNearFade.y) {
     float alpha = clamp((length(uCamera - vWorld) - uNearFade.y) / (uNearFade.x - uNearFade.y),
                         0.0, 1.0);

@@ -48,14 +48,21 @@ async function patchColour(tab, png, x, y, size = 24) {
 }
 
 // The walkway runs from the camera to the far end of the section: its light slabs, not the
-// grass under them, fill the bottom middle of the screen, in the browser as in the window.
-async function assertWalkwayNearCamera(tab, png, shot) {
-  for (const [x, y] of [[200, 930], [270, 600]]) {
+// grass under them nor the sky, fill the bottom middle of the screen, in the browser as in the
+// window. The slabs are a greenish white; the sky's bottom is lighter blue.
+async function assertWalkwayNearCamera(tab, png, shot, points) {
+  for (const [x, y] of points) {
     const [r, g, b] = await patchColour(tab, png, x, y);
-    assert.ok(Math.min(r, g, b) >= 190 && g - r <= 40,
+    assert.ok(Math.min(r, g, b) >= 190 && g - r <= 40 && b - g <= 8,
       `${shot} at ${x},${y} is rgb(${r}, ${g}, ${b}), not the light walkway`);
   }
 }
+
+// Where the menu shows the walkway: ahead above PLAY, and its bottom strip left of the gun,
+// the slab under the camera.
+const kMenuWalkway = [[200, 930], [270, 600], [60, 948], [200, 948], [330, 948]];
+// In play the first enemies walk up the middle: the walkway left of them.
+const kPlayWalkway = [[200, 930], [130, 640]];
 
 test('the game plays in a phone browser', { timeout: kAttempts * kLevelMs + 180_000 }, async (t) => {
   const { server, browser, shots, page } = await serveGame(t);
@@ -86,7 +93,7 @@ test('the game plays in a phone browser', { timeout: kAttempts * kLevelMs + 180_
     assert.equal(canvas.width, 540 * canvas.ratio, "at the device's pixel ratio");
     await framesDrawn(60);
     const menu = await tab.screenshot({ path: path.join(shots, 'menu.png') });
-    await assertWalkwayNearCamera(tab, menu, 'the menu');
+    await assertWalkwayNearCamera(tab, menu, 'the menu', kMenuWalkway);
     assert.deepEqual(errors, []);
     await tab.close();
   });
@@ -101,7 +108,7 @@ test('the game plays in a phone browser', { timeout: kAttempts * kLevelMs + 180_
     const frames = await tab.evaluate(() => Module.puffballFrames);
     await framesDrawn(frames + 10);
     const play = await tab.screenshot({ path: path.join(shots, 'play.png') });
-    await assertWalkwayNearCamera(tab, play, 'the level');
+    await assertWalkwayNearCamera(tab, play, 'the level', kPlayWalkway);
     assert.deepEqual(errors, []);
     await tab.close();
   });
@@ -123,7 +130,7 @@ test('the game plays in a phone browser', { timeout: kAttempts * kLevelMs + 180_
         const started = await tab.evaluate(() => Module.puffballFrames);
         await framesDrawn(started + 20, kLevelMs);
         const played = await tab.screenshot({ path: path.join(shots, 'autopilot.png') });
-        await assertWalkwayNearCamera(tab, played, "the autopilot's level");
+        await assertWalkwayNearCamera(tab, played, "the autopilot's level", kPlayWalkway);
         outcome = await waitForLine(/^autopilot: [01] of 1 levels won$/, kLevelMs);
         t.diagnostic(`attempt ${attempt + 1}: ${outcome}`);
       }
