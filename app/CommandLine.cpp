@@ -192,7 +192,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                        : "expected WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxWindowSide) +
                              ", got '" + CutForMessage(text) + "'";
           },
-          "WxH"));
+          ""));
   CLI::Option* screenshot =
       cli.add_option("--screenshot", o.screenshot,
                      "Write a PNG of the last frame to PATH (with --every, into the folder PATH)")
@@ -202,7 +202,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       ->type_name("N")
       ->needs(screenshot);
   cli.add_option("--lang", o.lang,
-                 "Play in this language (\"fr\", \"pt_BR\") whatever the system's")
+                 "Play in this language (\"fr\", \"pt_BR\") instead of the system's language")
       ->type_name("CODE")
       ->check(CLI::Validator(
           [](const std::string& code) {
@@ -210,7 +210,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                        ? "unknown language code '" + CutForMessage(code) + "'"
                        : std::string();
           },
-          "CODE"));
+          ""));
   cli.add_flag("--validate", validate, "Check every asset and template, then exit");
   bool version = false;
   cli.add_flag("--version", version, "Print the version and exit");

@@ -30,6 +30,10 @@ GOOD = [0.35, 0.78, 0.45, 1]
 BAD = [0.93, 0.35, 0.40, 1]
 GOLD = [1.0, 0.80, 0.25, 1]
 MUTED = [0.80, 0.83, 0.90, 1]
+# A switched-off toggle: dark enough that its white label still reads.
+OFF = [0.50, 0.53, 0.63, 1]
+# Small print over the 3D scene, readable on the light walkway.
+FAINT = [0.30, 0.33, 0.45, 0.9]
 
 SHADE = [0.1, 0.12, 0.2, 0.35]
 
@@ -99,7 +103,7 @@ def toggle(name, key, target, method, offset):
     through."""
     check, off = new_id(), new_id()
     return obj(name, [rect((0.5, 0), offset, (420, 120)),
-                      {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": MUTED},
+                      {"type": "Image", "sprite": ROUNDED, "imageType": 1, "color": OFF},
                       {"type": "Toggle", "isOn": True, "checkmark": {"ref": check},
                        "onValueChanged": [{"target": {"ref": target}, "method": method}]},
                       {"type": "UIToggleOffGraphic", "offGraphic": {"ref": off}}],
@@ -109,7 +113,7 @@ def toggle(name, key, target, method, offset):
                 label("Label", key, BODY, box=(380, 90), color=WHITE),
                 obj("Off", [rect(stretch=True),
                             {"type": "Image", "sprite": ROUNDED, "imageType": 1,
-                             "color": [0.16, 0.18, 0.28, 0.45], "hitTarget": False}],
+                             "color": [0.16, 0.18, 0.28, 0.2], "hitTarget": False}],
                     [obj("Strike", [rect((0.5, 0.5), (0, 0), (300, 6)),
                                     {"type": "Image", "color": WHITE, "hitTarget": False}])],
                     oid=off)])
@@ -283,7 +287,7 @@ def build_ui(app_id, controller_id):
         toggle("Vibration", "menu.vibration", main_id * 10, "ToggleVibrate", (230, 330)),
         # Holding the version for two seconds opens the debug panel.
         obj("Version", [rect((0.5, 0), (0, 150), (900, 60)),
-                        dict(text(SMALL - 6, WHITE, bold=False), hitTarget=True),
+                        dict(text(SMALL - 6, FAINT, bold=False), hitTarget=True),
                         {"type": "TextWrapper"},
                         {"type": "UIHoldButton", "id": version * 10, "holdDuration": 2}]),
     ])
