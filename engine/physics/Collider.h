@@ -106,16 +106,15 @@ class Collider : public Component {
   // colliders a step.
   // A body's push reads the first four, in one cache line.
   ShapeKind kind_;
+  int worldSlot_ = -1;
   Transform* transform_ = nullptr;  // the owner's, kept for the per-step loops
-  std::uint64_t stamp_ = 0;
-  Vec3 scale_{1.0f};  // the object's scale as the world knows it
+  Vec3 scale_{1.0f};                // the object's scale as the world knows it
   btDbvtNode* leaf_ = nullptr;
   RigidBody* body_ = nullptr;
   // The object's pose relative to its body's object, or in the world when static.
   Pose local_;
   Scaled scaled_{};
   WorldShape shape_;
-  int worldSlot_ = -1;
   MoveWatch moveWatch_;  // marks worldSlot_ when the transform moves
 
   PhysicsSystem* world_ = nullptr;

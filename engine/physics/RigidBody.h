@@ -88,10 +88,9 @@ class RigidBody final : public Component {
   // What a push of a moved body reads and writes, kept together: a crowd pushes thousands of
   // bodies a step.
   Transform* transform_ = nullptr;  // the owner's, kept for the per-step loops
-  std::uint64_t stamp_ = 0;
-  Pose pose_;         // the object's pose as the world knows it
-  Vec3 scale_{1.0f};  // the object's scale as the world knows it
-  Vec3 com_{0.0f};    // centre of mass in the object's frame (metres, unscaled)
+  Pose pose_;                       // the object's pose as the world knows it
+  Vec3 scale_{1.0f};                // the object's scale as the world knows it
+  Vec3 com_{0.0f};                  // centre of mass in the object's frame (metres, unscaled)
   std::unique_ptr<btRigidBody> body_;
   std::vector<Collider*> colliders_;  // attached, solid and triggers
   bool kinematic_ = false;
