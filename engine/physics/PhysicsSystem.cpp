@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BodyArena.h"
 #include "engine/physics/BulletContext.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -68,7 +69,9 @@ void EraseSlot(std::vector<T*>& list, T& item, int T::*slot, SlotMarks* marks = 
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(Runtime& runtime)
-    : runtime_(runtime), bullet_(std::make_unique<BulletContext>()) {
+    : runtime_(runtime),
+      bullet_(std::make_unique<BulletContext>()),
+      arena_(std::make_shared<BodyArena>()) {
   bullet_->World().setGravity(BulletMath::ToBt(gravity_));
   for (auto* list : {&homeless_, &reshaped_, &scratch_}) list->reserve(64);
   rebuilds_.reserve(64);
@@ -148,8 +151,7 @@ void PhysicsSystem::AddBody(RigidBody& body) {
   if (!body.body_) {
     body.compound_ = std::make_unique<btCompoundShape>(false);
     body.empty_ = std::make_unique<btEmptyShape>();
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body.empty_.get());
-    body.body_ = std::make_unique<btRigidBody>(info);
+    body.body_ = BodyArena::Make(arena_, body.empty_.get());
     body.body_->setUserPointer(&owner);
   }
   body.CheckFields();

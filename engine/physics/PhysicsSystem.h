@@ -18,6 +18,7 @@ class btRigidBody;
 
 namespace engine {
 
+class BodyArena;
 class BulletContext;
 class Collider;
 class Joint;
@@ -162,6 +163,7 @@ class PhysicsSystem final : public RuntimeSystem {
 
   Runtime& runtime_;
   std::unique_ptr<BulletContext> bullet_;
+  std::shared_ptr<BodyArena> arena_;  // the Bullet bodies, side by side in the order made
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
   ColliderTree tree_;
   TriggerTracker triggers_;
