@@ -6,6 +6,7 @@
 #include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/physics/BodyArena.h"
 #include "engine/physics/MoveWatch.h"
 #include "engine/physics/Pose.h"
 #include "engine/physics/WorldShape.h"
@@ -123,8 +124,8 @@ class Collider : public Component {
   bool shapeDirty_ = false;
   bool homeless_ = false;  // its body left; a new home is found at the next sync
   bool staticInWorld_ = false;
-  int bulletAxis_ = -1;  // axis the Bullet capsule was made with
-  std::unique_ptr<btConvexInternalShape> bulletShape_;
+  int bulletAxis_ = -1;           // axis the Bullet capsule was made with
+  BodyArena::Shape bulletShape_;  // in the arena of the world it was made in
   std::unique_ptr<btCollisionObject> staticObject_;
 };
 

@@ -38,6 +38,31 @@ TEST(BodyArena, MakesBodiesSideBySideAndReusesFreedPlaces) {
   EXPECT_EQ(bodies[70]->getInvMass(), 0.0f);
 }
 
+// Collider shapes of every kind come from their own pool, side by side, and work as made.
+TEST(BodyArena, MakesShapesSideBySide) {
+  auto arena = std::make_shared<BodyArena>();
+  std::vector<BodyArena::Shape> shapes;
+  shapes.push_back(BodyArena::MakeShape<btSphereShape>(arena, 0.5f));
+  shapes.push_back(BodyArena::MakeShape<btCapsuleShapeX>(arena, 0.25f, 1.0f));
+  shapes.push_back(BodyArena::MakeShape<btCapsuleShapeZ>(arena, 0.25f, 1.0f));
+  shapes.push_back(BodyArena::MakeShape<btCapsuleShape>(arena, 0.25f, 1.0f));
+  shapes.push_back(BodyArena::MakeShape<btBoxShape>(arena, btVector3(1, 2, 3)));
+  const auto first = reinterpret_cast<std::uintptr_t>(shapes[0].get());
+  const auto step = reinterpret_cast<std::uintptr_t>(shapes[1].get()) - first;
+  btVector3 low;
+  btVector3 high;
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(shapes[i].get()), first + i * step) << i;
+    shapes[i]->getAabb(btTransform::getIdentity(), low, high);
+    const btVector3 size = high - low;
+    EXPECT_GT(size[size.maxAxis()], 0.9f) << i;
+  }
+  EXPECT_NEAR(high.z() - low.z(), 6.0f, 0.1f);  // the box
+  const void* freed = shapes[2].get();
+  shapes[2].reset();
+  EXPECT_EQ(BodyArena::MakeShape<btSphereShape>(arena, 1.0f).get(), freed);
+}
+
 // A body that left its world may outlive it: the arena lasts as long as its last body.
 TEST(BodyArena, ABodyKeepsItsArenaAlive) {
   btEmptyShape shape;
