@@ -176,7 +176,7 @@ bool Collider::UpdateBulletShape() {
   switch (kind_) {
     case ShapeKind::SPHERE:
       if (!bulletShape_) {
-        bulletShape_ = std::make_unique<btSphereShape>(s.radius);
+        bulletShape_ = BodyArena::MakeShape<btSphereShape>(world_->arena_, s.radius);
         made = true;
       } else {
         static_cast<btSphereShape&>(*bulletShape_).setUnscaledRadius(s.radius);
@@ -186,11 +186,11 @@ bool Collider::UpdateBulletShape() {
       if (!bulletShape_ || bulletAxis_ != s.axis) {
         const float height = 2.0f * s.halfSegment;
         if (s.axis == 0)
-          bulletShape_ = std::make_unique<btCapsuleShapeX>(s.radius, height);
+          bulletShape_ = BodyArena::MakeShape<btCapsuleShapeX>(world_->arena_, s.radius, height);
         else if (s.axis == 2)
-          bulletShape_ = std::make_unique<btCapsuleShapeZ>(s.radius, height);
+          bulletShape_ = BodyArena::MakeShape<btCapsuleShapeZ>(world_->arena_, s.radius, height);
         else
-          bulletShape_ = std::make_unique<btCapsuleShape>(s.radius, height);
+          bulletShape_ = BodyArena::MakeShape<btCapsuleShape>(world_->arena_, s.radius, height);
         bulletAxis_ = s.axis;
         made = true;
       } else {
@@ -204,7 +204,7 @@ bool Collider::UpdateBulletShape() {
     case ShapeKind::BOX: {
       const btVector3 half(s.halfExtents.x, s.halfExtents.y, s.halfExtents.z);
       if (!bulletShape_) {
-        bulletShape_ = std::make_unique<btBoxShape>(half);
+        bulletShape_ = BodyArena::MakeShape<btBoxShape>(world_->arena_, half);
         made = true;
       } else {
         // As btBoxShape's constructor does: the margin lies inside the box and stays small

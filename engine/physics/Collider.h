@@ -6,6 +6,7 @@
 #include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/physics/BodyArena.h"
 #include "engine/physics/MoveWatch.h"
 #include "engine/physics/Pose.h"
 #include "engine/physics/WorldShape.h"
@@ -106,16 +107,15 @@ class Collider : public Component {
   // colliders a step.
   // A body's push reads the first four, in one cache line.
   ShapeKind kind_;
+  int worldSlot_ = -1;
   Transform* transform_ = nullptr;  // the owner's, kept for the per-step loops
-  std::uint64_t stamp_ = 0;
-  Vec3 scale_{1.0f};  // the object's scale as the world knows it
+  Vec3 scale_{1.0f};                // the object's scale as the world knows it
   btDbvtNode* leaf_ = nullptr;
   RigidBody* body_ = nullptr;
   // The object's pose relative to its body's object, or in the world when static.
   Pose local_;
   Scaled scaled_{};
   WorldShape shape_;
-  int worldSlot_ = -1;
   MoveWatch moveWatch_;  // marks worldSlot_ when the transform moves
 
   PhysicsSystem* world_ = nullptr;
@@ -124,8 +124,8 @@ class Collider : public Component {
   bool shapeDirty_ = false;
   bool homeless_ = false;  // its body left; a new home is found at the next sync
   bool staticInWorld_ = false;
-  int bulletAxis_ = -1;  // axis the Bullet capsule was made with
-  std::unique_ptr<btConvexInternalShape> bulletShape_;
+  int bulletAxis_ = -1;           // axis the Bullet capsule was made with
+  BodyArena::Shape bulletShape_;  // in the arena of the world it was made in
   std::unique_ptr<btCollisionObject> staticObject_;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BodyArena.h"
 #include "engine/physics/BulletContext.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -68,7 +69,9 @@ void EraseSlot(std::vector<T*>& list, T& item, int T::*slot, SlotMarks* marks = 
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(Runtime& runtime)
-    : runtime_(runtime), bullet_(std::make_unique<BulletContext>()) {
+    : runtime_(runtime),
+      bullet_(std::make_unique<BulletContext>()),
+      arena_(std::make_shared<BodyArena>()) {
   bullet_->World().setGravity(BulletMath::ToBt(gravity_));
   for (auto* list : {&homeless_, &reshaped_, &scratch_}) list->reserve(64);
   rebuilds_.reserve(64);
@@ -97,6 +100,14 @@ PhysicsSystem::~PhysicsSystem() {
     collider->body_ = nullptr;
     collider->world_ = nullptr;
   }
+}
+
+std::uint64_t& PhysicsSystem::StampOf(const RigidBody& body) {
+  return bodySlots_[static_cast<std::size_t>(body.worldSlot_)].stamp;
+}
+
+std::uint64_t& PhysicsSystem::StampOf(const Collider& collider) {
+  return colliderSlots_[static_cast<std::size_t>(collider.worldSlot_)].stamp;
 }
 
 PhysicsSystem& PhysicsSystem::Current() {
@@ -140,15 +151,14 @@ void PhysicsSystem::AddBody(RigidBody& body) {
   if (!body.body_) {
     body.compound_ = std::make_unique<btCompoundShape>(false);
     body.empty_ = std::make_unique<btEmptyShape>();
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body.empty_.get());
-    body.body_ = std::make_unique<btRigidBody>(info);
+    body.body_ = BodyArena::Make(arena_, body.empty_.get());
     body.body_->setUserPointer(&owner);
   }
   body.CheckFields();
   body.transform_ = &body.GetTransform();
   const Transform& transform = *body.transform_;
   Pose pose = PoseOf(transform);
-  body.stamp_ = transform.ChangeStamp();
+  const std::uint64_t stamp = transform.ChangeStamp();
   if (!pose.Finite()) {
     Log::Error(fmt::format("RigidBody on '{}': position or rotation is not finite; placed at the "
                            "origin",
@@ -172,6 +182,7 @@ void PhysicsSystem::AddBody(RigidBody& body) {
   body.world_ = this;
   body.worldSlot_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&body);
+  bodySlots_.push_back(BodySlot{body.transform_, stamp, &body, body.body_.get()});
   movedBodies_.Reserve(static_cast<int>(bodies_.size()));
   body.moveWatch_.Start(*body.transform_, movedBodies_, body.worldSlot_);
   AddToBullet(body);
@@ -205,7 +216,10 @@ void PhysicsSystem::RemoveBody(RigidBody& body) {
   body.rebuild_ = body.touched_ = false;
   std::erase(writeOrder_, &body);
   body.moveWatch_.Stop();
+  const auto slot = static_cast<std::size_t>(body.worldSlot_);
   EraseSlot(bodies_, body, &RigidBody::worldSlot_, &movedBodies_);
+  bodySlots_[slot] = bodySlots_.back();
+  bodySlots_.pop_back();
   body.world_ = nullptr;
   pending_ = true;
 }
@@ -216,11 +230,12 @@ void PhysicsSystem::AddCollider(Collider& collider) {
   collider.world_ = this;
   collider.worldSlot_ = static_cast<int>(colliders_.size());
   colliders_.push_back(&collider);
+  collider.transform_ = &collider.GetTransform();
+  colliderSlots_.push_back(ColliderSlot{collider.transform_, 0, &collider});
   if (collider.trigger_) {
     collider.triggerSlot_ = static_cast<int>(triggerColliders_.size());
     triggerColliders_.push_back(&collider);
   }
-  collider.transform_ = &collider.GetTransform();
   movedColliders_.Reserve(static_cast<int>(colliders_.size()));
   Attach(collider, FindBodyFor(collider));
 }
@@ -234,7 +249,10 @@ void PhysicsSystem::RemoveCollider(Collider& collider) {
   tree_.Remove(collider.leaf_);
   collider.leaf_ = nullptr;
   collider.moveWatch_.Stop();
+  const auto slot = static_cast<std::size_t>(collider.worldSlot_);
   EraseSlot(colliders_, collider, &Collider::worldSlot_, &movedColliders_);
+  colliderSlots_[slot] = colliderSlots_.back();
+  colliderSlots_.pop_back();
   if (collider.triggerSlot_ >= 0) EraseSlot(triggerColliders_, collider, &Collider::triggerSlot_);
   collider.world_ = nullptr;
 }
@@ -299,7 +317,7 @@ void PhysicsSystem::Attach(Collider& collider, RigidBody* body) {
   const Transform& transform = *collider.transform_;
   Pose objectWorld = PoseOf(transform);
   collider.scale_ = transform.LossyScale();
-  collider.stamp_ = transform.ChangeStamp();
+  StampOf(collider) = transform.ChangeStamp();
   if (!objectWorld.Finite() || !IsFinite(collider.scale_)) {
     Log::Error(fmt::format("Collider on '{}': position, rotation or scale is not finite; placed at "
                            "the origin",
@@ -655,32 +673,40 @@ void PhysicsSystem::PushMoved() {
   // would push them. A mark whose stamp is already synced (a pose written back) is passed over.
   // In a crowd most bodies move every frame: the ones a few slots on are asked for ahead of
   // their turn (a wasted request when they did not move costs little).
-  const std::size_t bodies = bodies_.size();
-  movedBodies_.TakeEach([this, bodies](int slot) {
+  // The packed slots hold each body's transform, body and Bullet object: those eight slots on
+  // are asked for at once, loads that wait on nothing; the collider list of a nearer one and
+  // the colliders of a nearer one still, which are reached through the body.
+  const std::size_t bodies = bodySlots_.size();
+  const BodySlot* slots = bodySlots_.data();
+  movedBodies_.TakeEach([this, slots, bodies](int slot) {
     const auto at = static_cast<std::size_t>(slot);
-    if (at + 8 < bodies) __builtin_prefetch(&bodies_[at + 8]->transform_);
-    if (at + 4 < bodies) {
-      const RigidBody& ahead = *bodies_[at + 4];
-      PrefetchWhole(ahead.transform_);
-      __builtin_prefetch(ahead.colliders_.data());
+    if (at + 8 < bodies) {
+      const BodySlot& far = slots[at + 8];
+      PrefetchWhole(far.transform);
+      PrefetchWhole(far.body);
       // Bullet's body: its placement is written, and the count of its changes beside it.
-      const btCollisionObject* rigid = ahead.body_.get();
+      const btCollisionObject* rigid = far.rigid;
       __builtin_prefetch(&rigid->getWorldTransform(), 1);
       __builtin_prefetch(&rigid->getWorldTransform().getOrigin(), 1);
       __builtin_prefetch(reinterpret_cast<const char*>(rigid) + sizeof(btCollisionObject) - 32, 1);
     }
+    if (at + 4 < bodies) __builtin_prefetch(slots[at + 4].body->colliders_.data());
     if (at + 2 < bodies)
-      for (const Collider* collider : bodies_[at + 2]->colliders_)
+      for (const Collider* collider : slots[at + 2].body->colliders_)
         __builtin_prefetch(&collider->transform_);
-    RigidBody& body = *bodies_[at];
-    if (body.transform_->ChangeStamp() != body.stamp_)
-      PushBody(body);
+    const BodySlot& here = slots[at];
+    if (here.transform->ChangeStamp() != here.stamp)
+      PushBody(*here.body);
     else
-      MarkOwnColliders(body);
+      MarkOwnColliders(*here.body);
   });
-  movedColliders_.TakeEach([this](int slot) {
-    Collider& collider = *colliders_[static_cast<std::size_t>(slot)];
-    if (collider.transform_->ChangeStamp() != collider.stamp_) PushCollider(collider);
+  const std::size_t colliders = colliderSlots_.size();
+  const ColliderSlot* colliderSlots = colliderSlots_.data();
+  movedColliders_.TakeEach([this, colliderSlots, colliders](int slot) {
+    const auto at = static_cast<std::size_t>(slot);
+    if (at + 4 < colliders) PrefetchWhole(colliderSlots[at + 4].transform);
+    const ColliderSlot& here = colliderSlots[at];
+    if (here.transform->ChangeStamp() != here.stamp) PushCollider(*here.collider);
   });
   // The bodies and their colliders lie all over the heap: ask for the next ones ahead of
   // their turn, a body first, then its collider list, then its colliders.
@@ -711,7 +737,8 @@ void PhysicsSystem::PushMoved() {
 void PhysicsSystem::PushBody(RigidBody& body) {
   const Transform& transform = *body.transform_;
   const Pose pose = PoseOf(transform);
-  body.stamp_ = transform.ChangeStamp();
+  std::uint64_t& stamp = StampOf(body);
+  stamp = transform.ChangeStamp();
   if (!pose.Finite()) {
     Log::Error(fmt::format("RigidBody on '{}': position or rotation is not finite; kept the last "
                            "pose",
@@ -726,7 +753,7 @@ void PhysicsSystem::PushBody(RigidBody& body) {
     // Its colliders' shapes and offsets scale with it: have them pushed too.
     body.scale_ = scale;
     for (Collider* collider : body.colliders_) {
-      collider->stamp_ = 0;
+      StampOf(*collider) = 0;
       movedColliders_.Mark(collider->worldSlot_);
     }
   }
@@ -748,9 +775,11 @@ void PhysicsSystem::PushBody(RigidBody& body) {
   // (A settled one left marked from before is passed over by the collider pass: its stamp is
   // the transform's.)
   for (Collider* collider : body.colliders_) {
-    if (collider->transform_ != body.transform_ || collider->stamp_ == body.stamp_) continue;
+    if (collider->transform_ != body.transform_) continue;
+    std::uint64_t& own = StampOf(*collider);
+    if (own == stamp) continue;
     if (SameScale(collider->scale_, body.scale_))
-      collider->stamp_ = body.stamp_;
+      own = stamp;
     else
       movedColliders_.Mark(collider->worldSlot_);
   }
@@ -761,13 +790,13 @@ void PhysicsSystem::MarkOwnColliders(RigidBody& body) {
   // watchers would have been, for the collider pass to push them in their turn.
   for (Collider* collider : body.colliders_)
     if (collider->transform_ == body.transform_ &&
-        collider->stamp_ != body.transform_->ChangeStamp())
+        StampOf(*collider) != body.transform_->ChangeStamp())
       movedColliders_.Mark(collider->worldSlot_);
 }
 
 void PhysicsSystem::PushCollider(Collider& collider) {
   const Transform& transform = *collider.transform_;
-  collider.stamp_ = transform.ChangeStamp();
+  StampOf(collider) = transform.ChangeStamp();
   // Caught up: the transform tells of its next move only once its placement has been read.
   (void)transform.LocalToWorld();
   RigidBody* body = collider.body_;
@@ -846,13 +875,13 @@ void PhysicsSystem::WriteBack() {
     transform.SetPositionAndRotation(pose.position, SafeNormalize(pose.rotation));
     // Reading the pose back cleans the transform, so later moves of its parents stamp it again.
     (void)transform.LocalToWorld();
-    body->stamp_ = transform.ChangeStamp();
+    StampOf(*body) = transform.ChangeStamp();
     for (Collider* collider : body->colliders_) {
       collider->PlaceShape(pose * collider->local_);
       tree_.Update(collider->leaf_, collider->shape_.Bounds());
       const Transform& own = *collider->transform_;
       (void)own.LocalToWorld();
-      collider->stamp_ = own.ChangeStamp();
+      StampOf(*collider) = own.ChangeStamp();
     }
   }
 }

@@ -14,9 +14,11 @@
 
 class btCollisionShape;
 class btDiscreteDynamicsWorld;
+class btRigidBody;
 
 namespace engine {
 
+class BodyArena;
 class BulletContext;
 class Collider;
 class Joint;
@@ -142,13 +144,33 @@ class PhysicsSystem final : public RuntimeSystem {
   /// Brings the world up to date for a query (moved transforms too with autoSyncTransforms).
   void PrepareQuery();
 
+  // What the sync reads of a body or collider in the world, packed by slot (the slot's item
+  // moves with it): the walk over the moved ones reads these in order and reaches each
+  // transform, body and Bullet object straight from here, without a chain of loads.
+  struct BodySlot {
+    Transform* transform;
+    std::uint64_t stamp;  // the transform's change stamp when the body was last pushed
+    RigidBody* body;
+    btRigidBody* rigid;
+  };
+  struct ColliderSlot {
+    Transform* transform;
+    std::uint64_t stamp;  // the transform's change stamp when the collider was last pushed
+    Collider* collider;
+  };
+  std::uint64_t& StampOf(const RigidBody& body);
+  std::uint64_t& StampOf(const Collider& collider);
+
   Runtime& runtime_;
   std::unique_ptr<BulletContext> bullet_;
+  std::shared_ptr<BodyArena> arena_;  // the Bullet bodies, side by side in the order made
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
   ColliderTree tree_;
   TriggerTracker triggers_;
   std::vector<RigidBody*> bodies_;
+  std::vector<BodySlot> bodySlots_;  // by the bodies' world slots
   std::vector<Collider*> colliders_;
+  std::vector<ColliderSlot> colliderSlots_;  // by the colliders' world slots
   std::vector<Collider*> triggerColliders_;
   std::vector<Joint*> joints_;
   // Work waiting for the next sync.

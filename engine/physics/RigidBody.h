@@ -7,6 +7,7 @@
 #include "engine/assets/EngineType.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/physics/BodyArena.h"
 #include "engine/physics/MoveWatch.h"
 #include "engine/physics/Pose.h"
 
@@ -87,12 +88,11 @@ class RigidBody final : public Component {
 
   // What a push of a moved body reads and writes, kept together: a crowd pushes thousands of
   // bodies a step.
-  Transform* transform_ = nullptr;  // the owner's, kept for the per-step loops
-  std::uint64_t stamp_ = 0;
-  Pose pose_;         // the object's pose as the world knows it
-  Vec3 scale_{1.0f};  // the object's scale as the world knows it
-  Vec3 com_{0.0f};    // centre of mass in the object's frame (metres, unscaled)
-  std::unique_ptr<btRigidBody> body_;
+  Transform* transform_ = nullptr;    // the owner's, kept for the per-step loops
+  Pose pose_;                         // the object's pose as the world knows it
+  Vec3 scale_{1.0f};                  // the object's scale as the world knows it
+  Vec3 com_{0.0f};                    // centre of mass in the object's frame (metres, unscaled)
+  BodyArena::Body body_;              // in the arena of the world it first joined
   std::vector<Collider*> colliders_;  // attached, solid and triggers
   bool kinematic_ = false;
   bool rebuild_ = false;        // shapes or their placement changed: mass and shapes refreshed
