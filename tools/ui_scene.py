@@ -251,6 +251,22 @@ def first_level_hint(core_id):
             [hand_obj, line], active=False, oid=content)])
 
 
+def pause_button(target):
+    """The pause switch in play, under the coin pill: two white bars on a dark rounded square.
+    A finger on it pauses and fires nothing (the UI takes the touch)."""
+    # Ids of their own, so the other generated files keep theirs.
+    button_id, left_id, right_id = 61001, 61002, 61003
+    bars = [obj(name, [rect((0.5, 0.5), (x, 0), (16, 48)),
+                       {"type": "Image", "color": WHITE, "hitTarget": False}], oid=oid)
+            for name, x, oid in (("Left", -14, left_id), ("Right", 14, right_id))]
+    return obj("PauseButton", [rect((1, 1), (-40, -150), (100, 100), (1, 1)),
+                               {"type": "Image", "sprite": ROUNDED, "imageType": 1,
+                                "color": [0.16, 0.18, 0.28, 0.55]},
+                               {"type": "Button", "onClick": [{"target": {"ref": target},
+                                                               "method": "Pause"}]}],
+               bars, oid=button_id)
+
+
 def pause_screen():
     s = screen("Pause", {"type": "UIPause", "hideOnBack": True}, [
         obj("Shade", [rect(stretch=True), {"type": "Image", "color": [0.1, 0.12, 0.2, 0.55]}]),
@@ -329,6 +345,7 @@ def build_ui(app_id, controller_id):
         first_level_hint(controller_id),
         edge_markers(controller_id),
         reticle(controller_id),
+        pause_button(core_id * 10),
     ])
     core["id"] = core_id
     comp = core["components"][3]

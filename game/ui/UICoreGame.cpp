@@ -23,15 +23,23 @@ void UICoreGame::Show() {
   sectionsProgression->InitSections();
 }
 
-bool UICoreGame::OnBack() {
+bool UICoreGame::OpenPause() {
   UIPause* pause = pauseMenu.TryGet();
   const GameStateType* state = appController->coreGame->GameStateMachine.CurrentState();
   CoreController& core = *appController->coreGame;
   const bool playing = state == &core.GS_STARTED || state == &core.GS_SECTION_ENDING ||
                        state == &core.GS_SECTION_TRANSTION;
-  if (!pause || !playing || !Owner().ActiveSelf()) return UIMenu::OnBack();
+  if (!pause || !playing || !Owner().ActiveSelf()) return false;
   if (!pause->Pausing()) pause->Show();
   return true;
+}
+
+bool UICoreGame::OnBack() {
+  return OpenPause() || UIMenu::OnBack();
+}
+
+void UICoreGame::Pause() {
+  OpenPause();
 }
 
 void UICoreGame::OnScore(int s, engine::Transform* obj, ScoreController::ScoreType type) {
@@ -46,4 +54,5 @@ ENGINE_FIELDS(UICoreGame, UIMenu) {
   t.Field("score", &UICoreGame::score);
   t.Field("sectionsProgression", &UICoreGame::sectionsProgression);
   t.Field("pauseMenu", &UICoreGame::pauseMenu);
+  t.Method("Pause", &UICoreGame::Pause);
 }

@@ -13,7 +13,7 @@ class Transform;
 }
 
 /// The in-game screen: the level's number, the running score and the section progression.
-/// The back key during play opens its pause screen.
+/// The back key or the pause button during play opens its pause screen.
 class UICoreGame : public UIMenu {
   ENGINE_TYPE(UICoreGame)
 
@@ -22,8 +22,12 @@ class UICoreGame : public UIMenu {
   void OnSetup() override;
   /// During play, with a pause screen set: shows it and takes the key; otherwise the base's.
   bool OnBack() override;
+  /// The pause button: during play, with a pause screen set, shows it; otherwise nothing.
+  void Pause();
 
  private:
+  // Shows the pause screen during play; false when there is nothing to pause.
+  bool OpenPause();
   void OnScore(int s, engine::Transform* obj, ScoreController::ScoreType type);
 
   engine::Ref<Varn::LumoToolkit::UI::UIIncrementableCounter> level;

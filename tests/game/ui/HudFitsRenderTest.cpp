@@ -213,12 +213,26 @@ TEST(HudFits, OnEveryPhoneScreenTheMenuPlayAndOutcomeScreensStayClear) {
     menuObject->Get<UIMainMenu>()->StartGame();
     game.Settle(30);
     const std::vector<std::string> play_screen{"UI", "CoreGame"};
-    for (const char* part : {"Level", "Score", "Progress"}) {
+    for (const char* part : {"Level", "Score", "Progress", "PauseButton"}) {
       std::vector<std::string> path = play_screen;
       path.push_back(part);
       ExpectClearOfTheEdges(game.Find(path), size.width, size.height);
     }
     ExpectClearOfTheEdges(game.Find({"UI", "Hud", "Flying", "CoinPanel"}), size.width, size.height);
+    // The pause button overlaps none of the top row's readings.
+    if (const engine::SceneObject* pauseButton = game.Find({"UI", "CoreGame", "PauseButton"})) {
+      const engine::ui::Box button = pauseButton->Get<engine::ui::Rect>()->WorldRect();
+      for (const std::vector<std::string>& other :
+           {std::vector<std::string>{"UI", "CoreGame", "Level"},
+            std::vector<std::string>{"UI", "CoreGame", "Score"},
+            std::vector<std::string>{"UI", "CoreGame", "Progress"},
+            std::vector<std::string>{"UI", "Hud", "Flying", "CoinPanel"}}) {
+        const engine::ui::Box box = game.Find(other)->Get<engine::ui::Rect>()->WorldRect();
+        const bool apart = button.Max().x <= box.min.x || box.Max().x <= button.min.x ||
+                           button.Max().y <= box.min.y || box.Max().y <= button.min.y;
+        EXPECT_TRUE(apart) << other.back();
+      }
+    }
     engine::SceneObject* progress = game.Find({"UI", "CoreGame", "Progress"});
     std::vector<engine::SceneObject*> markers{progress->FindChild("Start")};
     engine::SceneObject* row = progress->FindChild("Sections");

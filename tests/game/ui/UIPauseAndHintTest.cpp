@@ -134,3 +134,24 @@ TEST_F(UIPauseAndHintTest, TheWelcomeShowsOnTheFirstLevelUntilTheFirstHit) {
 }
 
 }  // namespace
+
+TEST_F(UIPauseAndHintTest, ThePauseButtonPausesDuringPlayOnly) {
+  LoadWithPauseAndHint();
+  coreGame->Pause();  // on the main menu: nothing to pause
+  EXPECT_FALSE(pause->Owner().ActiveSelf());
+
+  mainMenu->StartGame();
+  runtime.Frame();
+  coreGame->Pause();
+  runtime.Frame();
+  ASSERT_TRUE(pause->Owner().ActiveSelf());
+  const double stopped = runtime.GetClock().Now();
+  coreGame->Pause();  // a second tap keeps it paused
+  runtime.RunFrames(3);
+  EXPECT_TRUE(pause->Owner().ActiveSelf());
+  EXPECT_EQ(runtime.GetClock().Now(), stopped);
+  pause->Resume();
+  runtime.Frame();
+  EXPECT_FALSE(pause->Owner().ActiveSelf());
+  EXPECT_GT(runtime.GetClock().Now(), stopped);
+}
