@@ -64,6 +64,14 @@ function(puffball_layer target dir)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   puffball_warnings(${target})
+  if(EMSCRIPTEN)
+    # The standard and formatting headers most sources include, compiled once per layer. Only
+    # in the browser build: GCC's inlining sees differently through a precompiled header and
+    # warns falsely (array bounds) in the native one.
+    target_precompile_headers(${target} PRIVATE
+      <algorithm> <cmath> <cstdint> <filesystem> <functional> <memory> <optional> <string>
+      <string_view> <utility> <vector> <fmt/format.h>)
+  endif()
 endfunction()
 
 # Links layers whole, so that every static registrar is kept. Every link to a layer goes
