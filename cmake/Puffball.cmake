@@ -19,6 +19,15 @@ function(puffball_test_settings target)
   endif()
 endfunction()
 
+# Google Test's header takes longer to compile than most test files' own code: each test
+# program compiles it once, with the standard headers most tests use, as a precompiled header.
+# Only library headers go in, so a change to our own headers rebuilds no more than before.
+function(puffball_test_headers target)
+  target_precompile_headers(${target} PRIVATE
+    <gtest/gtest.h> <algorithm> <cmath> <cstdint> <filesystem> <functional> <memory>
+    <optional> <string> <string_view> <utility> <vector>)
+endfunction()
+
 # Browser variants: `Name.web.cpp` is built instead of `Name.cpp` by the web preset (or on its
 # own where there is no `Name.cpp`), and only there.
 function(puffball_platform_variants list_var)
@@ -55,6 +64,14 @@ function(puffball_layer target dir)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   puffball_warnings(${target})
+  if(EMSCRIPTEN)
+    # The standard and formatting headers most sources include, compiled once per layer. Only
+    # in the browser build: GCC's inlining sees differently through a precompiled header and
+    # warns falsely (array bounds) in the native one.
+    target_precompile_headers(${target} PRIVATE
+      <algorithm> <cmath> <cstdint> <filesystem> <functional> <memory> <optional> <string>
+      <string_view> <utility> <vector> <fmt/format.h>)
+  endif()
 endfunction()
 
 # Links layers whole, so that every static registrar is kept. Every link to a layer goes

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -179,103 +180,119 @@ void ExpectStackedApart(ShippedGameOnScreen& game, const std::vector<std::string
   }
 }
 
-TEST(HudFits, OnEveryPhoneScreenTheMenuPlayAndOutcomeScreensStayClear) {
+// Each phone screen's size is a case of its own, so that CTest runs them side by side.
+struct PhoneScreen {
+  int width, height;
+};
+void PrintTo(const PhoneScreen& screen, std::ostream* out) {
+  *out << screen.width << "x" << screen.height;
+}
+std::string ScreenName(const testing::TestParamInfo<PhoneScreen>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+class HudFits : public testing::TestWithParam<PhoneScreen> {};
+
+TEST_P(HudFits, OnEveryPhoneScreenTheMenuPlayAndOutcomeScreensStayClear) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
-  struct Size {
-    int width, height;
-  };
-  for (const Size size :
-       {Size{540, 960}, Size{540, 1170}, Size{540, 1200}, Size{600, 800}, Size{960, 540}}) {
-    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    ShippedGameOnScreen game(size.width, size.height);
-    ASSERT_TRUE(game.Ready());
-    game.Settle(40);
-    const std::vector<std::string> menu{"UI", "MainMenu"};
-    for (const char* part : {"Title", "Card", "Play", "Sound", "Vibration", "Version"}) {
-      std::vector<std::string> path = menu;
-      path.push_back(part);
-      ExpectClearOfTheEdges(game.Find(path), size.width, size.height);
-    }
-    ExpectClearOfTheEdges(game.Find({"UI", "Hud", "Flying", "CoinPanel"}), size.width, size.height);
-    // Drawn where they stand: the play button is orange through and through, and none of
-    // the screens' colours reaches the picture's edge.
-    const engine::ui::Box play =
-        game.Find({"UI", "MainMenu", "Play"})->Get<engine::ui::Rect>()->WorldRect();
-    EXPECT_GT(game.CountIn(play, Orange), 0.6 * play.size.x * play.size.y);
-    const engine::ui::Box coin =
-        game.Find({"UI", "Hud", "Flying", "CoinTarget"})->Get<engine::ui::Rect>()->WorldRect();
-    EXPECT_GT(game.CountIn(coin, Gold), 0.5 * coin.size.x * coin.size.y);
-    EXPECT_EQ(game.CountOnBorder(2, AnyUiColour), 0);
-
-    // In play: the level, the score, the coin pill and the section bar, centred.
-    engine::SceneObject* menuObject = game.Find(menu);
-    menuObject->Get<UIMainMenu>()->StartGame();
-    game.Settle(30);
-    const std::vector<std::string> play_screen{"UI", "CoreGame"};
-    for (const char* part : {"Level", "Score", "Progress", "PauseButton"}) {
-      std::vector<std::string> path = play_screen;
-      path.push_back(part);
-      ExpectClearOfTheEdges(game.Find(path), size.width, size.height);
-    }
-    ExpectClearOfTheEdges(game.Find({"UI", "Hud", "Flying", "CoinPanel"}), size.width, size.height);
-    // The pause button overlaps none of the top row's readings.
-    if (const engine::SceneObject* pauseButton = game.Find({"UI", "CoreGame", "PauseButton"})) {
-      const engine::ui::Box button = pauseButton->Get<engine::ui::Rect>()->WorldRect();
-      for (const std::vector<std::string>& other :
-           {std::vector<std::string>{"UI", "CoreGame", "Level"},
-            std::vector<std::string>{"UI", "CoreGame", "Score"},
-            std::vector<std::string>{"UI", "CoreGame", "Progress"},
-            std::vector<std::string>{"UI", "Hud", "Flying", "CoinPanel"}}) {
-        const engine::ui::Box box = game.Find(other)->Get<engine::ui::Rect>()->WorldRect();
-        const bool apart = button.Max().x <= box.min.x || box.Max().x <= button.min.x ||
-                           button.Max().y <= box.min.y || box.Max().y <= button.min.y;
-        EXPECT_TRUE(apart) << other.back();
-      }
-    }
-    engine::SceneObject* progress = game.Find({"UI", "CoreGame", "Progress"});
-    std::vector<engine::SceneObject*> markers{progress->FindChild("Start")};
-    engine::SceneObject* row = progress->FindChild("Sections");
-    for (int i = 0; i < row->ChildCount(); ++i) markers.push_back(row->Child(i));
-    ASSERT_GE(markers.size(), 2u);
-    float left = 1e9f, right = -1e9f;
-    for (engine::SceneObject* marker : markers) {
-      ExpectClearOfTheEdges(marker, size.width, size.height);
-      const engine::ui::Box box = marker->Get<engine::ui::Rect>()->WorldRect();
-      left = std::min(left, box.min.x);
-      right = std::max(right, box.Max().x);
-    }
-    EXPECT_NEAR((left + right) * 0.5f, size.width * 0.5f, 0.1f * (right - left) / markers.size());
-    // Coins fly in the HUD's container, drawn over every badge of the play screen.
-    const int coins = game.DrawOrder(game.Find({"UI", "Hud", "Flying", "CoinTarget"}));
-    for (const engine::SceneObject* badge :
-         {markers.back(), game.Find({"UI", "CoreGame", "Score"})}) {
-      const int under = game.DrawOrder(badge);
-      EXPECT_GE(under, 0) << badge->name;
-      EXPECT_GT(coins, under) << badge->name;
-    }
-    // The start marker is green on the picture.
-    const engine::ui::Box start = markers.front()->Get<engine::ui::Rect>()->WorldRect();
-    EXPECT_GT(game.CountIn(start, Green), 0.3 * start.size.x * start.size.y);
-    EXPECT_EQ(game.CountOnBorder(2, AnyUiColour), 0);
-
-    // The outcome screens: title, card, the coins-video offer and the button, none touching.
-    auto* root = game.Find({"UI"})->Get<UIRootController>();
-    ASSERT_NE(root, nullptr);
-    root->OnGameWon();
-    game.Settle(40);
-    ExpectStackedApart(game, {"UI", "Victory"}, {"Title", "Card", "CoinsVideo", "Button"},
-                       size.width, size.height);
-    root->OnGameOver();
-    game.Settle(40);
-    ExpectStackedApart(game, {"UI", "GameOver"}, {"Title", "Reason", "Card", "Button"}, size.width,
-                       size.height);
+  const PhoneScreen size = GetParam();
+  SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+  ShippedGameOnScreen game(size.width, size.height);
+  ASSERT_TRUE(game.Ready());
+  game.Settle(40);
+  const std::vector<std::string> menu{"UI", "MainMenu"};
+  for (const char* part : {"Title", "Card", "Play", "Sound", "Vibration", "Version"}) {
+    std::vector<std::string> path = menu;
+    path.push_back(part);
+    ExpectClearOfTheEdges(game.Find(path), size.width, size.height);
   }
+  ExpectClearOfTheEdges(game.Find({"UI", "Hud", "Flying", "CoinPanel"}), size.width, size.height);
+  // Drawn where they stand: the play button is orange through and through, and none of
+  // the screens' colours reaches the picture's edge.
+  const engine::ui::Box play =
+      game.Find({"UI", "MainMenu", "Play"})->Get<engine::ui::Rect>()->WorldRect();
+  EXPECT_GT(game.CountIn(play, Orange), 0.6 * play.size.x * play.size.y);
+  const engine::ui::Box coin =
+      game.Find({"UI", "Hud", "Flying", "CoinTarget"})->Get<engine::ui::Rect>()->WorldRect();
+  EXPECT_GT(game.CountIn(coin, Gold), 0.5 * coin.size.x * coin.size.y);
+  EXPECT_EQ(game.CountOnBorder(2, AnyUiColour), 0);
+
+  // In play: the level, the score, the coin pill and the section bar, centred.
+  engine::SceneObject* menuObject = game.Find(menu);
+  menuObject->Get<UIMainMenu>()->StartGame();
+  game.Settle(30);
+  const std::vector<std::string> play_screen{"UI", "CoreGame"};
+  for (const char* part : {"Level", "Score", "Progress", "PauseButton"}) {
+    std::vector<std::string> path = play_screen;
+    path.push_back(part);
+    ExpectClearOfTheEdges(game.Find(path), size.width, size.height);
+  }
+  ExpectClearOfTheEdges(game.Find({"UI", "Hud", "Flying", "CoinPanel"}), size.width, size.height);
+  // The pause button overlaps none of the top row's readings.
+  if (const engine::SceneObject* pauseButton = game.Find({"UI", "CoreGame", "PauseButton"})) {
+    const engine::ui::Box button = pauseButton->Get<engine::ui::Rect>()->WorldRect();
+    for (const std::vector<std::string>& other :
+         {std::vector<std::string>{"UI", "CoreGame", "Level"},
+          std::vector<std::string>{"UI", "CoreGame", "Score"},
+          std::vector<std::string>{"UI", "CoreGame", "Progress"},
+          std::vector<std::string>{"UI", "Hud", "Flying", "CoinPanel"}}) {
+      const engine::ui::Box box = game.Find(other)->Get<engine::ui::Rect>()->WorldRect();
+      const bool apart = button.Max().x <= box.min.x || box.Max().x <= button.min.x ||
+                         button.Max().y <= box.min.y || box.Max().y <= button.min.y;
+      EXPECT_TRUE(apart) << other.back();
+    }
+  }
+  engine::SceneObject* progress = game.Find({"UI", "CoreGame", "Progress"});
+  std::vector<engine::SceneObject*> markers{progress->FindChild("Start")};
+  engine::SceneObject* row = progress->FindChild("Sections");
+  for (int i = 0; i < row->ChildCount(); ++i) markers.push_back(row->Child(i));
+  ASSERT_GE(markers.size(), 2u);
+  float left = 1e9f, right = -1e9f;
+  for (engine::SceneObject* marker : markers) {
+    ExpectClearOfTheEdges(marker, size.width, size.height);
+    const engine::ui::Box box = marker->Get<engine::ui::Rect>()->WorldRect();
+    left = std::min(left, box.min.x);
+    right = std::max(right, box.Max().x);
+  }
+  EXPECT_NEAR((left + right) * 0.5f, size.width * 0.5f, 0.1f * (right - left) / markers.size());
+  // Coins fly in the HUD's container, drawn over every badge of the play screen.
+  const int coins = game.DrawOrder(game.Find({"UI", "Hud", "Flying", "CoinTarget"}));
+  for (const engine::SceneObject* badge :
+       {markers.back(), game.Find({"UI", "CoreGame", "Score"})}) {
+    const int under = game.DrawOrder(badge);
+    EXPECT_GE(under, 0) << badge->name;
+    EXPECT_GT(coins, under) << badge->name;
+  }
+  // The start marker is green on the picture.
+  const engine::ui::Box start = markers.front()->Get<engine::ui::Rect>()->WorldRect();
+  EXPECT_GT(game.CountIn(start, Green), 0.3 * start.size.x * start.size.y);
+  EXPECT_EQ(game.CountOnBorder(2, AnyUiColour), 0);
+
+  // The outcome screens: title, card, the coins-video offer and the button, none touching.
+  auto* root = game.Find({"UI"})->Get<UIRootController>();
+  ASSERT_NE(root, nullptr);
+  root->OnGameWon();
+  game.Settle(40);
+  ExpectStackedApart(game, {"UI", "Victory"}, {"Title", "Card", "CoinsVideo", "Button"}, size.width,
+                     size.height);
+  root->OnGameOver();
+  game.Settle(40);
+  ExpectStackedApart(game, {"UI", "GameOver"}, {"Title", "Reason", "Card", "Button"}, size.width,
+                     size.height);
 }
+
+INSTANTIATE_TEST_SUITE_P(PhoneScreens, HudFits,
+                         testing::Values(PhoneScreen{540, 960}, PhoneScreen{540, 1170},
+                                         PhoneScreen{540, 1200}, PhoneScreen{600, 800},
+                                         PhoneScreen{960, 540}),
+                         ScreenName);
+
+class HudFitsWithoutSaving : public testing::TestWithParam<PhoneScreen> {};
 
 // Playing without saving, the notice sits in the top row beside the coin pill, on the menu and
 // in play, and covers neither it nor the level's name.
-TEST(HudFits, TheNotSavingNoticeCoversNothingOnEveryPhoneScreen) {
+TEST_P(HudFitsWithoutSaving, TheNotSavingNoticeCoversNothingOnEveryPhoneScreen) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
   const auto apart = [](const engine::SceneObject* a, const engine::SceneObject* b) {
@@ -287,25 +304,28 @@ TEST(HudFits, TheNotSavingNoticeCoversNothingOnEveryPhoneScreen) {
         p.min.x < q.Max().x && q.min.x < p.Max().x && p.min.y < q.Max().y && q.min.y < p.Max().y;
     EXPECT_FALSE(overlap) << a->name << " over " << b->name;
   };
-  for (const auto& [width, height] :
-       {std::pair{540, 960}, std::pair{540, 1200}, std::pair{600, 800}, std::pair{960, 540}}) {
-    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-    ShippedGameOnScreen game(width, height, /*saving=*/false);
-    ASSERT_TRUE(game.Ready());
-    game.Settle(20);
-    engine::SceneObject* notice = game.Find({"SavingNotice"});
-    ASSERT_NE(notice, nullptr);
-    ASSERT_TRUE(notice->Get<UISavingNotice>()->Showing());
-    engine::SceneObject* panel = notice->FindChild("Panel");
-    const engine::SceneObject* coins = game.Find({"UI", "Hud", "Flying", "CoinPanel"});
-    ExpectClearOfTheEdges(panel, width, height);
-    apart(panel, coins);
-    apart(panel, game.Find({"UI", "MainMenu", "Title"}));
-    game.Find({"UI", "MainMenu"})->Get<UIMainMenu>()->StartGame();
-    game.Settle(30);
-    apart(panel, coins);
-    apart(panel, game.Find({"UI", "CoreGame", "Level"}));
-  }
+  const auto [width, height] = GetParam();
+  SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+  ShippedGameOnScreen game(width, height, /*saving=*/false);
+  ASSERT_TRUE(game.Ready());
+  game.Settle(20);
+  engine::SceneObject* notice = game.Find({"SavingNotice"});
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(notice->Get<UISavingNotice>()->Showing());
+  engine::SceneObject* panel = notice->FindChild("Panel");
+  const engine::SceneObject* coins = game.Find({"UI", "Hud", "Flying", "CoinPanel"});
+  ExpectClearOfTheEdges(panel, width, height);
+  apart(panel, coins);
+  apart(panel, game.Find({"UI", "MainMenu", "Title"}));
+  game.Find({"UI", "MainMenu"})->Get<UIMainMenu>()->StartGame();
+  game.Settle(30);
+  apart(panel, coins);
+  apart(panel, game.Find({"UI", "CoreGame", "Level"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(PhoneScreens, HudFitsWithoutSaving,
+                         testing::Values(PhoneScreen{540, 960}, PhoneScreen{540, 1200},
+                                         PhoneScreen{600, 800}, PhoneScreen{960, 540}),
+                         ScreenName);
 
 }  // namespace
