@@ -203,6 +203,8 @@ void AI::CheckNeedFlyAway() {
 void AI::forceFlyAway() {
   disable = false;
   needFlyAway = false;
+  // Released, the body floats free: its joints need only hold it together.
+  ragdollScript->SetJointSolverIterations(RequireCoreDef().targetDef.releasedJointSolverIterations);
   if (HitTarget* carrier = hitTargetMax.TryGet()) carrier->CanRandomDir();
 }
 

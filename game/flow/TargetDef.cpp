@@ -26,6 +26,7 @@ ENGINE_FIELDS(TargetDef, void) {
   t.Field("maxTimeBeforeForceDisableAI", &TargetDef::maxTimeBeforeForceDisableAI);
   t.Field("forceDirWhenLowUp", &TargetDef::forceDirWhenLowUp);
   t.Field("destroyWhenPosY", &TargetDef::destroyWhenPosY);
+  t.Field("releasedJointSolverIterations", &TargetDef::releasedJointSolverIterations);
   t.Field("minTimeChangeDir", &TargetDef::minTimeChangeDir);
   t.Field("maxTimeChangeDir", &TargetDef::maxTimeChangeDir);
   t.Field("minMaxXForDir", &TargetDef::minMaxXForDir);

@@ -52,6 +52,9 @@ struct TargetDef {
   engine::Vec3 forceDirWhenLowUp{0.0f};
   /// A dead character goes once its upper body is above this height or below its negative.
   float destroyWhenPosY = 0.0f;
+  /// Solver passes each step for the joints of a released body, which nothing pushes on but its
+  /// drift (0: the physics world's).
+  int releasedJointSolverIterations = 0;
   /// Shortest seconds between two random drift directions.
   float minTimeChangeDir = 0.0f;
   /// Longest seconds between two random drift directions.
