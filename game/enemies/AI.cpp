@@ -9,11 +9,34 @@
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "game/enemies/HitTarget.h"
 #include "game/enemies/RagdollScript.h"
 #include "game/flow/CoreDef.h"
 #include "game/level/Section.h"
 #include "game/player/Player.h"
+
+namespace {
+
+// Whether any of a dead body around `body` may be on screen: within the sight cone of the
+// camera, widened by the body's reach.
+bool InSight(engine::Vec3 body, const TargetDef& tuning) {
+  if (tuning.destroyOutOfSightAngle <= 0.0f) return false;
+  const engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return false;
+  const engine::Transform& eye = camera->GetTransform();
+  const engine::Vec3 toBody = body - eye.Position();
+  const float distance = glm::length(toBody);
+  if (distance <= tuning.destroyBodyRadius) return true;
+  // The body's reach seen from the eye widens the cone it must be outside of.
+  const float reach = std::asin(tuning.destroyBodyRadius / distance);
+  const float cone = glm::radians(tuning.destroyOutOfSightAngle) + reach;
+  if (cone >= glm::pi<float>()) return true;
+  const engine::Vec3 forward = eye.Rotation() * engine::Vec3(0.0f, 0.0f, 1.0f);
+  return glm::dot(forward, toBody) > distance * std::cos(cone);
+}
+
+}  // namespace
 
 AI* AI::Of(const engine::SceneObject& object) {
   // No class derives from AI: a component is one exactly when its type is, which is far
@@ -219,8 +242,9 @@ void AI::OnFrame() {
 void AI::OnStep() {
   const TargetDef& tuning = RequireCoreDef().targetDef;
   if (dead) {
-    const float y = topBody->GetTransform().Position().y;
-    if (y > tuning.destroyWhenPosY || y < -tuning.destroyWhenPosY) engine::Destroy(&Owner());
+    const engine::Vec3 body = topBody->GetTransform().Position();
+    const bool above = body.y > tuning.destroyWhenPosY && !InSight(body, tuning);
+    if (above || body.y < -tuning.destroyWhenPosY) engine::Destroy(&Owner());
     return;
   }
   const engine::Transform* rig = target.TryGet();

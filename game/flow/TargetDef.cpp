@@ -26,6 +26,8 @@ ENGINE_FIELDS(TargetDef, void) {
   t.Field("maxTimeBeforeForceDisableAI", &TargetDef::maxTimeBeforeForceDisableAI);
   t.Field("forceDirWhenLowUp", &TargetDef::forceDirWhenLowUp);
   t.Field("destroyWhenPosY", &TargetDef::destroyWhenPosY);
+  t.Field("destroyOutOfSightAngle", &TargetDef::destroyOutOfSightAngle);
+  t.Field("destroyBodyRadius", &TargetDef::destroyBodyRadius);
   t.Field("releasedJointSolverIterations", &TargetDef::releasedJointSolverIterations);
   t.Field("minTimeChangeDir", &TargetDef::minTimeChangeDir);
   t.Field("maxTimeChangeDir", &TargetDef::maxTimeChangeDir);
