@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 
@@ -243,7 +244,12 @@ void AI::OnStep() {
   const TargetDef& tuning = RequireCoreDef().targetDef;
   if (dead) {
     const engine::Vec3 body = topBody->GetTransform().Position();
-    const bool above = body.y > tuning.destroyWhenPosY && !InSight(body, tuning);
+    // Released, nothing waits on the body: it may go lower, though never where it is seen.
+    const bool released =
+        !disable && tuning.destroyReleasedWhenPosY > 0.0f && tuning.destroyOutOfSightAngle > 0.0f;
+    const float band = released ? std::min(tuning.destroyReleasedWhenPosY, tuning.destroyWhenPosY)
+                                : tuning.destroyWhenPosY;
+    const bool above = body.y > band && !InSight(body, tuning);
     if (above || body.y < -tuning.destroyWhenPosY) engine::Destroy(&Owner());
     return;
   }

@@ -57,6 +57,10 @@ struct TargetDef {
   /// shapes the game is played on (beyond the corners of the tallest phone and of a 16:9
   /// landscape window); 0: a body above the band goes whether in sight or not.
   float destroyOutOfSightAngle = 0.0f;
+  /// Height above which a released dead character (one no longer holding the rig back) goes
+  /// once out of sight, lower than destroyWhenPosY since nobody watches it there; it applies
+  /// only with destroyOutOfSightAngle set (0: destroyWhenPosY holds for every dead body).
+  float destroyReleasedWhenPosY = 0.0f;
   /// Metres around its upper body that a dead character may reach, inflated limbs and all: the
   /// whole of it must be out of sight.
   float destroyBodyRadius = 0.0f;

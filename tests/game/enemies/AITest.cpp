@@ -236,6 +236,42 @@ TEST_F(AITest, ADeadBodyAboveTheBandGoesOnlyOutOfSight) {
   }
 }
 
+// Below the band a dead body goes only once released, and then only out of sight: one still
+// holding the rig back stays wherever it is.
+TEST_F(AITest, AReleasedDeadBodyGoesLowerOutOfSight) {
+  def->targetDef.thresholdLegActiveRagdoll = true;
+  def->targetDef.destroyReleasedWhenPosY = 0.5f;
+  def->targetDef.destroyOutOfSightAngle = 50.0f;
+  def->targetDef.destroyBodyRadius = 2.0f;
+  auto* eye = engine::SceneObject::Create("Eye", dynamic);
+  eye->Add<engine::Camera>();
+  struct Case {
+    const char* what;
+    float secondsHeld;
+    float yaw;
+    bool stays;
+  };
+  for (const Case c : {Case{"released, in sight", 0.0f, 0.0f, true},
+                       Case{"released, out of sight", 0.0f, 180.0f, false},
+                       Case{"holding, out of sight", 100.0f, 180.0f, true}}) {
+    SCOPED_TRACE(c.what);
+    def->targetDef.maxTimeBeforeForceDisableAI = c.secondsHeld;
+    AI* enemy = Spawn();
+    Report(*enemy, {{"LeftLeg", 0.8f}, {"RightLeg", 0.8f}});
+    ASSERT_TRUE(enemy->Dead());
+    const Vec3 body = enemy->topBody->GetTransform().Position();
+    eye->GetTransform().SetPosition(body - Vec3(0, 0, 10));
+    eye->GetTransform().SetEuler(Vec3(0, c.yaw, 0));
+    const engine::Ref<AI> dead(enemy);
+    runtime.Frame();  // released at the end of the frame, if at all
+    ASSERT_TRUE(dead);
+    EXPECT_EQ(enemy->needDisable(), c.secondsHeld > 0.0f);
+    runtime.Frame();
+    EXPECT_EQ(static_cast<bool>(dead), c.stays);
+    if (dead) engine::DestroyNow(&enemy->Owner());
+  }
+}
+
 TEST_F(AITest, WalksAtTheRigOnlyFromNearerThanTheRange) {
   def->targetDef.maxTargetDistance = 5.0f;
   def->targetDef.walkSpeed = 1.0f;
