@@ -75,6 +75,11 @@ void Joint::SetTwistLimit(float degrees) {
   ApplyLimits();
 }
 
+void Joint::SetSolverIterations(int iterations) {
+  solverIterations_ = std::max(iterations, 0);
+  ApplyLimits();
+}
+
 float Joint::AnchorGap() const {
   if (!constraint_) return 0.0f;
   const Vec3 fromA = body_->pose_.Apply(frameA_.position);
@@ -123,6 +128,7 @@ void Joint::ApplyLimits() {
   if (!constraint_) return;
   constraint_->setLimit(glm::radians(swingLimit2_), glm::radians(swingLimit1_),
                         glm::radians(twistLimit_));
+  constraint_->setOverrideNumSolverIterations(solverIterations_ > 0 ? solverIterations_ : -1);
 }
 
 void Joint::Reconnect() {

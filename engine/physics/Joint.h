@@ -49,6 +49,11 @@ class Joint final : public Component {
   float TwistLimit() const { return twistLimit_; }
   void SetTwistLimit(float degrees);
 
+  /// Solver passes the joint takes each step; 0 (the default) takes the world's. Fewer passes
+  /// cost less and hold the bodies a little more loosely: for a body nothing pushes on.
+  int SolverIterations() const { return solverIterations_; }
+  void SetSolverIterations(int iterations);
+
   /// Whether the joint holds its bodies now (both in the world).
   bool Connected() const { return constraint_ != nullptr; }
   /// Distance in metres between the anchor as carried by each side; 0 for a joint that holds
@@ -64,7 +69,7 @@ class Joint final : public Component {
  private:
   friend class PhysicsSystem;
 
-  /// Re-reads the limits into the Bullet constraint.
+  /// Re-reads the limits and the solver passes into the Bullet constraint.
   void ApplyLimits();
   /// `degrees` clamped to 0–180, with a warning when it was outside.
   float CheckedLimit(float degrees, const char* what) const;
@@ -80,6 +85,7 @@ class Joint final : public Component {
   float swingLimit1_ = 30.0f;
   float swingLimit2_ = 30.0f;
   float twistLimit_ = 20.0f;
+  int solverIterations_ = 0;
 
   PhysicsSystem* world_ = nullptr;
   int worldSlot_ = -1;

@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 
@@ -9,11 +10,34 @@
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "game/enemies/HitTarget.h"
 #include "game/enemies/RagdollScript.h"
 #include "game/flow/CoreDef.h"
 #include "game/level/Section.h"
 #include "game/player/Player.h"
+
+namespace {
+
+// Whether any of a dead body around `body` may be on screen: within the sight cone of the
+// camera, widened by the body's reach.
+bool InSight(engine::Vec3 body, const TargetDef& tuning) {
+  if (tuning.destroyOutOfSightAngle <= 0.0f) return false;
+  const engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return false;
+  const engine::Transform& eye = camera->GetTransform();
+  const engine::Vec3 toBody = body - eye.Position();
+  const float distance = glm::length(toBody);
+  if (distance <= tuning.destroyBodyRadius) return true;
+  // The body's reach seen from the eye widens the cone it must be outside of.
+  const float reach = std::asin(tuning.destroyBodyRadius / distance);
+  const float cone = glm::radians(tuning.destroyOutOfSightAngle) + reach;
+  if (cone >= glm::pi<float>()) return true;
+  const engine::Vec3 forward = eye.Rotation() * engine::Vec3(0.0f, 0.0f, 1.0f);
+  return glm::dot(forward, toBody) > distance * std::cos(cone);
+}
+
+}  // namespace
 
 AI* AI::Of(const engine::SceneObject& object) {
   // No class derives from AI: a component is one exactly when its type is, which is far
@@ -203,6 +227,8 @@ void AI::CheckNeedFlyAway() {
 void AI::forceFlyAway() {
   disable = false;
   needFlyAway = false;
+  // Released, the body floats free: its joints need only hold it together.
+  ragdollScript->SetJointSolverIterations(RequireCoreDef().targetDef.releasedJointSolverIterations);
   if (HitTarget* carrier = hitTargetMax.TryGet()) carrier->CanRandomDir();
 }
 
@@ -217,8 +243,14 @@ void AI::OnFrame() {
 void AI::OnStep() {
   const TargetDef& tuning = RequireCoreDef().targetDef;
   if (dead) {
-    const float y = topBody->GetTransform().Position().y;
-    if (y > tuning.destroyWhenPosY || y < -tuning.destroyWhenPosY) engine::Destroy(&Owner());
+    const engine::Vec3 body = topBody->GetTransform().Position();
+    // Released, nothing waits on the body: it may go lower, though never where it is seen.
+    const bool released =
+        !disable && tuning.destroyReleasedWhenPosY > 0.0f && tuning.destroyOutOfSightAngle > 0.0f;
+    const float band = released ? std::min(tuning.destroyReleasedWhenPosY, tuning.destroyWhenPosY)
+                                : tuning.destroyWhenPosY;
+    const bool above = body.y > band && !InSight(body, tuning);
+    if (above || body.y < -tuning.destroyWhenPosY) engine::Destroy(&Owner());
     return;
   }
   const engine::Transform* rig = target.TryGet();

@@ -1,5 +1,7 @@
 #include "game/enemies/BalloonDir.h"
 
+#include <algorithm>
+
 #include "engine/assets/TypeRegistry.h"
 
 #include "engine/core/Clock.h"
@@ -58,9 +60,9 @@ void BalloonDir::AddMajor(HitTarget& part) {
 }
 
 void BalloonDir::OnCreate() {
-  // A body has one major part at a time, now and then two while the drift moves over: room
-  // for them now keeps the steps that follow from allocating.
-  majors_.reserve(2);
+  // The drift moves over from part to part as they inflate, and each part joins once: room for
+  // every part now keeps the steps that follow from allocating.
+  majors_.reserve(std::max<std::size_t>(2, hitTarget.size()));
 }
 
 void BalloonDir::OnStep() {

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Animator;
+class Joint;
 class RigidBody;
 }  // namespace engine
 
@@ -26,11 +27,15 @@ class RagdollScript : public engine::Component {
 
   /// Simulated bodies when `active`, kinematic ones following the animation otherwise.
   void ActiveRagdoll(bool active);
+  /// Solver passes each step for the ragdoll's joints (0: the world's); back to the world's when
+  /// the ragdoll is switched off.
+  void SetJointSolverIterations(int iterations);
 
   void OnCreate() override;
 
  private:
   std::vector<engine::Ref<engine::RigidBody>> listBody;
+  std::vector<engine::Ref<engine::Joint>> joints;
   // True at construction, so that the switch-off at creation takes effect.
   bool isActive = true;
 };

@@ -50,8 +50,23 @@ struct TargetDef {
   float maxTimeBeforeForceDisableAI = 3.0f;
   /// First drift direction of a character that starts to fly.
   engine::Vec3 forceDirWhenLowUp{0.0f};
-  /// A dead character goes once its upper body is above this height or below its negative.
+  /// A dead character goes once its upper body is above this height and out of sight (see
+  /// destroyOutOfSightAngle), or below its negative.
   float destroyWhenPosY = 0.0f;
+  /// Degrees from the middle of the view beyond which a body is out of sight on the screen
+  /// shapes the game is played on (beyond the corners of the tallest phone and of a 16:9
+  /// landscape window); 0: a body above the band goes whether in sight or not.
+  float destroyOutOfSightAngle = 0.0f;
+  /// Height above which a released dead character (one no longer holding the rig back) goes
+  /// once out of sight, lower than destroyWhenPosY since nobody watches it there; it applies
+  /// only with destroyOutOfSightAngle set (0: destroyWhenPosY holds for every dead body).
+  float destroyReleasedWhenPosY = 0.0f;
+  /// Metres around its upper body that a dead character may reach, inflated limbs and all: the
+  /// whole of it must be out of sight.
+  float destroyBodyRadius = 0.0f;
+  /// Solver passes each step for the joints of a released body, which nothing pushes on but its
+  /// drift (0: the physics world's).
+  int releasedJointSolverIterations = 0;
   /// Shortest seconds between two random drift directions.
   float minTimeChangeDir = 0.0f;
   /// Longest seconds between two random drift directions.

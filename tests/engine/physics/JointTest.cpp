@@ -60,6 +60,29 @@ TEST(Joint, ASwitchedOnDollFallsAndStaysInOnePiece) {
   }
 }
 
+TEST(Joint, AFloatingDollCarriedByOneBodyHoldsTogetherOnFewSolverPasses) {
+  // As a dead enemy drifts: one body is set moving each step and drags the rest by the joints.
+  for (const int passes : {0, 4}) {
+    SCOPED_TRACE(passes);
+    PhysicsScene scene;
+    Doll doll = Doll::Build(Vec3(0));
+    scene.Steps(2);
+    doll.SetRagdoll(true);
+    for (Joint* joint : doll.joints) joint->SetSolverIterations(passes);
+    // A field edited afterwards reconnects the joint, which keeps its passes.
+    doll.joints[0]->SetAnchor(doll.joints[0]->Anchor());
+    float worstGap = 0.0f;
+    for (int step = 0; step < 300; ++step) {
+      doll.bodies[1]->SetVelocity(step % 100 < 50 ? Vec3(0.5f, 2.5f, 0) : Vec3(-0.5f, 1.5f, 1));
+      scene.Steps(1);
+      for (const Joint* joint : doll.joints) worstGap = std::max(worstGap, joint->AnchorGap());
+    }
+    for (const Joint* joint : doll.joints) EXPECT_EQ(joint->SolverIterations(), passes);
+    EXPECT_LT(worstGap, 0.03f);
+    EXPECT_GT(doll.pelvis->GetTransform().Position().y, 5.0f);
+  }
+}
+
 TEST(Joint, SwingStaysNearItsLimit) {
   PhysicsScene scene;
   // A rod hanging from a fixed point of the world, thrown sideways hard.

@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "game/enemies/BalloonDir.h"
 #include "game/enemies/HitTarget.h"
 #include "game/enemies/RagdollScript.h"
@@ -204,6 +205,71 @@ TEST_F(AITest, AnOvertakingPartPushesTooAndADeadBodyGoesOutsideTheBand) {
   runtime.Frame();
   EXPECT_FALSE(dead);
   EXPECT_TRUE(living);
+}
+
+TEST_F(AITest, ADeadBodyAboveTheBandGoesOnlyOutOfSight) {
+  def->targetDef.thresholdLegActiveRagdoll = true;
+  def->targetDef.destroyWhenPosY = 0.5f;
+  def->targetDef.destroyOutOfSightAngle = 50.0f;
+  def->targetDef.destroyBodyRadius = 2.0f;
+  auto* eye = engine::SceneObject::Create("Eye", dynamic);
+  eye->Add<engine::Camera>();
+  // The eye 10 m behind the body and level with it, turned away by the yaw: the body is in
+  // sight within 50 degrees plus its reach (about 11.5 at 10 m).
+  struct Case {
+    float yaw;
+    bool stays;
+  };
+  for (const Case c : {Case{0.0f, true}, Case{55.0f, true}, Case{70.0f, false}, Case{-70.0f, false},
+                       Case{180.0f, false}}) {
+    SCOPED_TRACE(c.yaw);
+    AI* enemy = Spawn();
+    Report(*enemy, {{"LeftLeg", 0.8f}, {"RightLeg", 0.8f}});
+    ASSERT_TRUE(enemy->Dead());
+    const Vec3 body = enemy->topBody->GetTransform().Position();
+    eye->GetTransform().SetPosition(body - Vec3(0, 0, 10));
+    eye->GetTransform().SetEuler(Vec3(0, c.yaw, 0));
+    const engine::Ref<AI> dead(enemy);
+    runtime.Frame();
+    EXPECT_EQ(static_cast<bool>(dead), c.stays);
+    if (dead) engine::DestroyNow(&enemy->Owner());
+  }
+}
+
+// Below the band a dead body goes only once released, and then only out of sight: one still
+// holding the rig back stays wherever it is.
+TEST_F(AITest, AReleasedDeadBodyGoesLowerOutOfSight) {
+  def->targetDef.thresholdLegActiveRagdoll = true;
+  def->targetDef.destroyReleasedWhenPosY = 0.5f;
+  def->targetDef.destroyOutOfSightAngle = 50.0f;
+  def->targetDef.destroyBodyRadius = 2.0f;
+  auto* eye = engine::SceneObject::Create("Eye", dynamic);
+  eye->Add<engine::Camera>();
+  struct Case {
+    const char* what;
+    float secondsHeld;
+    float yaw;
+    bool stays;
+  };
+  for (const Case c : {Case{"released, in sight", 0.0f, 0.0f, true},
+                       Case{"released, out of sight", 0.0f, 180.0f, false},
+                       Case{"holding, out of sight", 100.0f, 180.0f, true}}) {
+    SCOPED_TRACE(c.what);
+    def->targetDef.maxTimeBeforeForceDisableAI = c.secondsHeld;
+    AI* enemy = Spawn();
+    Report(*enemy, {{"LeftLeg", 0.8f}, {"RightLeg", 0.8f}});
+    ASSERT_TRUE(enemy->Dead());
+    const Vec3 body = enemy->topBody->GetTransform().Position();
+    eye->GetTransform().SetPosition(body - Vec3(0, 0, 10));
+    eye->GetTransform().SetEuler(Vec3(0, c.yaw, 0));
+    const engine::Ref<AI> dead(enemy);
+    runtime.Frame();  // released at the end of the frame, if at all
+    ASSERT_TRUE(dead);
+    EXPECT_EQ(enemy->needDisable(), c.secondsHeld > 0.0f);
+    runtime.Frame();
+    EXPECT_EQ(static_cast<bool>(dead), c.stays);
+    if (dead) engine::DestroyNow(&enemy->Owner());
+  }
 }
 
 TEST_F(AITest, WalksAtTheRigOnlyFromNearerThanTheRange) {
