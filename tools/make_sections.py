@@ -9,7 +9,10 @@ view. Enemies walk straight at the rig, so one that starts inside the view stays
 bearing while the rig holds still; the rig holds still while a living enemy is nearer than its
 next waypoint or near that waypoint, so each enemy is placed by the waypoint the rig waits at
 for it (its "hold"): `ahead` metres from that waypoint, `bearing` degrees to the right of the
-view's axis.
+view's axis. In a waiting section the rig stands on its first waypoint until every enemy is down,
+and an enemy sets off only from nearer than the tuning's maxTargetDistance, so the tool refuses a
+waiting section with an enemy further than that, less REACH_MARGIN, from the first waypoint: it
+would stand for ever, and the rig with it.
 
 The warning time of an enemy is how long it is wholly on screen during its walk before it can
 reach the rig's kill volume when nobody fires. Before writing anything this tool plays each
@@ -43,6 +46,11 @@ from dataclasses import dataclass, field
 ASSETS = pathlib.Path("assets")
 WARNING = 2.5  # seconds every enemy must be wholly on screen before it can reach the rig
 MARGIN = 0.5   # seconds the coarse estimate keeps in hand over the game's own measure
+# Metres inside the tuning's maxTargetDistance every enemy of a waiting section stands from the
+# waypoint the rig waits on: the rig stops up to 0.1 m short of it and may hop on the way in,
+# and a standing enemy can be nudged by a body or a floating part before the rig arrives.
+# `puffball --validate` holds the shipped templates to the same reach.
+REACH_MARGIN = 1.5
 # Screen shapes (width, height) the game is played at: 9:16 to 9:21 phones and a 3:4 tablet.
 SCREENS = [(9, 16), (9, 19.5), (9, 20), (9, 21), (3, 4)]
 
@@ -111,7 +119,7 @@ SECTIONS = {
     # The rig waits in the courtyard until every enemy is down.
     "S4_Courtyard": Section(4, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 14)],
                             [Enemy(0, 9, -6), Enemy(0, 11, 6), Enemy(0, 13, 0, "Brute"),
-                             Enemy(0, 16, -3, "Imp")],
+                             Enemy(0, 14.5, -3, "Imp")],
                             explicit=True, objects=[(-3.3, 0, 8), (3.4, 0, 12)]),
     "S5_Crossfire": Section(5, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 15), (0, 0, 19)],
                             [Enemy(1, 7.5, 6), Enemy(1, 8.5, -6), Enemy(2, 11, 0, "Imp"),
@@ -122,7 +130,7 @@ SECTIONS = {
                            add_distance=1.0, objects=[(3.3, 1, 15)]),
     "S5_Siege": Section(5, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 14)],
                         [Enemy(0, 9, -6), Enemy(0, 10.5, 6, "Brute"), Enemy(0, 13, 0, "Imp"),
-                         Enemy(0, 14, -3), Enemy(0, 16, 4, "Imp")],
+                         Enemy(0, 14, -3), Enemy(0, 14.5, 4, "Imp")],
                         explicit=True),
     "S6_Horde": Section(6, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 15), (0, 0, 20)],
                         [Enemy(1, 7.5, -5), Enemy(1, 13, 3, "Imp"), Enemy(2, 8.5, 0, "Brute"),
@@ -130,7 +138,7 @@ SECTIONS = {
                         objects=[(-3.3, 0, 9), (3.3, 0, 16)]),
     "S6_Arena": Section(6, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 14)],
                         [Enemy(0, 8.5, -6), Enemy(0, 10.5, 6, "Imp"), Enemy(0, 11.5, -2, "Brute"),
-                         Enemy(0, 13, 3), Enemy(0, 15, -5, "Imp")],
+                         Enemy(0, 13, 3), Enemy(0, 14.5, -5, "Imp")],
                         explicit=True),
     # The rig waits in the stockade while a tight ring closes on it, a brute in the middle.
     "S6_Stockade": Section(6, [(0, 0, 0), (0, 0, 5), (0, 0, 10), (0, 0, 14)],
@@ -601,12 +609,26 @@ def check(section_name, section):
     return [f"{section_name}: {f}" for f in faults]
 
 
+def out_of_reach(world, section_name, section):
+    """Enemies of a waiting section too far from the waypoint the rig waits on to ever set off."""
+    if not section.explicit:
+        return []
+    reach = world.reach - REACH_MARGIN
+    faults = []
+    for i, e in enumerate(section.enemies):
+        distance = math.dist(enemy_position(section, e), section.path[0])
+        if distance > reach + 1e-3:
+            faults.append(f"{section_name}: Spawn{i} stands {distance:.2f} m from W0, where the "
+                          f"rig waits for it; it must stand within {reach:.2f} m")
+    return faults
+
+
 def main():
     table = "--table" in sys.argv[1:]
     world = World()
     faults = []
     for name, section in SECTIONS.items():
-        layout = check(name, section)
+        layout = check(name, section) + out_of_reach(world, name, section)
         faults += layout
         if layout:
             continue

@@ -13,6 +13,9 @@
 #include "engine/platform/App.h"
 #include "game/flow/AppController.h"
 #include "game/flow/CoreController.h"
+#include "game/flow/CoreDef.h"
+#include "game/level/Section.h"
+#include "game/player/FPSHoldInputsHandler.h"
 #include "game/player/Player.h"
 #include "tests/engine/platform/TempFolder.h"
 
@@ -91,6 +94,32 @@ TEST_F(LevelPlay, ALossQuitFromItsScreenIsOneGameOverAndTheLevelComesBackClean) 
   EXPECT_EQ(failures, 2);  // the game's and the level's
   EXPECT_STREQ(app::GameStateName(core), "warm-up");
   EXPECT_FALSE(core.CurrentPlayer()->Dead());
+}
+
+// A player who holds the beam straight ahead and never turns can lose, but never stands for
+// ever: in each shipped section that waits for its enemies every enemy sets off towards the
+// waiting rig, so the section ends.
+TEST_F(LevelPlay, HoldingTheBeamStraightAheadEveryWaitingSectionComesToAnEnd) {
+  engine::Runtime& runtime = session.GetRuntime();
+  CoreController& core = session.Core();
+  auto hold = [&core] {
+    Player* rig = core.CurrentPlayer();
+    if (rig && core.GameStateMachine.CurrentState() == &core.GS_STARTED &&
+        !rig->inputsHandler->IsDown())
+      rig->inputsHandler->InputDown(engine::Vec3(270.0f, 480.0f, 0.0f));
+  };
+  int waiting = 0;
+  for (const engine::Ref<Section>& section : core.def->sections) {
+    if (!section->waitForNextWaypointExplicit) continue;
+    ++waiting;
+    SCOPED_TRACE(section->Owner().name);
+    core.debugForcedLevel = {section};
+    core.Warmup(session.App().GetPlayerLevel());
+    runtime.Frame();
+    const app::LevelResult result = app::PlayThroughMenus(runtime, session.App(), 120 * 60, hold);
+    EXPECT_TRUE(result.ended) << result.Line();
+  }
+  EXPECT_GT(waiting, 0);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/assets/AssetSource.h"
 #include "engine/assets/Problem.h"
 #include "engine/assets/Validate.h"
@@ -53,6 +55,24 @@ Files Tuning(const std::string& members) {
           {"t/Core.asset.json", R"({"type": "CoreDef", "levels": [{"levelCount": 1,
              "sectionCount": 1}], "initialSection": {"asset": "t/S.template.json"}, )" +
                                     members + "}"}};
+}
+
+// A level of one section holding one enemy `ahead` metres beyond its first waypoint, which
+// stands 2 m along x; the rig waits on that waypoint when `waits`, and enemies set off from
+// nearer than `setOff` metres.
+Files EnemyAhead(bool waits, float ahead, float setOff) {
+  return {{"t/W.template.json", fmt::format(R"({{"id": 1, "name": "W", "components": [{{
+             "type": "Section", "waitForNextWaypointExplicit": {}, "playerWaypoints":
+             [{{"ref": 2}}, {{"ref": 3}}]}}], "children": [
+             {{"id": 2, "name": "W0", "transform": {{"position": [2, 0, 0]}}}},
+             {{"id": 3, "name": "W1", "transform": {{"position": [2, 0, 4]}}}},
+             {{"name": "Spawn0", "transform": {{"position": [2, 0, {}]}},
+               "components": [{{"type": "EnemySpawn"}}]}}]}})",
+                                            waits, ahead)},
+          {"t/Core.asset.json", fmt::format(R"({{"type": "CoreDef", "levels": [{{"levelCount":
+             1, "sectionCount": 1}}], "initialSection": {{"asset": "t/W.template.json"}},
+             "targetDef": {{"maxTargetDistance": {}}}}})",
+                                            setOff)}};
 }
 
 // A template whose root holds one collider.
@@ -134,6 +154,16 @@ TEST(ContentChecks, NonsenseValuesAreReportedAtTheirFileAndPointer) {
        "sizes must be above 0\n"
        "t/C.template.json: /components/0/height: a capsule collider's height is -2: a "
        "collider's sizes must be above 0\n"},
+      {"an enemy of a waiting section too far to set off", EnemyAhead(true, 15, 16),
+       "t/W.template.json: /components/0: section W: enemy Spawn0 stands 15.00 m from waypoint "
+       "W0, where the rig waits for it; enemies set off from nearer than 16 m "
+       "(maxTargetDistance), so it must stand within 14.5 m\n"},
+      {"the same enemy with a tuning that calls from further", EnemyAhead(true, 15, 20), ""},
+      {"an enemy inside a nearer set-off distance by less than the margin", EnemyAhead(true, 9, 10),
+       "t/W.template.json: /components/0: section W: enemy Spawn0 stands 9.00 m from waypoint "
+       "W0, where the rig waits for it; enemies set off from nearer than 10 m "
+       "(maxTargetDistance), so it must stand within 8.5 m\n"},
+      {"a far enemy of a section the rig walks through", EnemyAhead(false, 30, 16), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
