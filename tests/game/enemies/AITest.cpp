@@ -55,6 +55,26 @@ class AITest : public gametest::GameWorld {
   static void Report(AI& enemy, const std::vector<std::pair<std::string, float>>& weights) {
     for (const auto& [name, w] : weights) Part(enemy, name)->onHit.Invoke(w);
   }
+  // Turns on the out-of-sight rule for the dead (50 degrees, a 2 m reach) and adds the camera
+  // that judges it.
+  engine::SceneObject* AddEyeJudgingSight() {
+    def->targetDef.thresholdLegActiveRagdoll = true;
+    def->targetDef.destroyOutOfSightAngle = 50.0f;
+    def->targetDef.destroyBodyRadius = 2.0f;
+    auto* eye = engine::SceneObject::Create("Eye", dynamic);
+    eye->Add<engine::Camera>();
+    return eye;
+  }
+  // A new enemy killed through its legs, with `eye` 10 m behind its upper body, level with it
+  // and turned by `yaw` degrees.
+  AI* KillBefore(engine::SceneObject& eye, float yaw) {
+    AI* enemy = Spawn();
+    Report(*enemy, {{"LeftLeg", 0.8f}, {"RightLeg", 0.8f}});
+    const Vec3 body = enemy->topBody->GetTransform().Position();
+    eye.GetTransform().SetPosition(body - Vec3(0, 0, 10));
+    eye.GetTransform().SetEuler(Vec3(0, yaw, 0));
+    return enemy;
+  }
 
   engine::SceneObject* dynamic = nullptr;
   int deaths = 0;
@@ -208,12 +228,8 @@ TEST_F(AITest, AnOvertakingPartPushesTooAndADeadBodyGoesOutsideTheBand) {
 }
 
 TEST_F(AITest, ADeadBodyAboveTheBandGoesOnlyOutOfSight) {
-  def->targetDef.thresholdLegActiveRagdoll = true;
+  engine::SceneObject* eye = AddEyeJudgingSight();
   def->targetDef.destroyWhenPosY = 0.5f;
-  def->targetDef.destroyOutOfSightAngle = 50.0f;
-  def->targetDef.destroyBodyRadius = 2.0f;
-  auto* eye = engine::SceneObject::Create("Eye", dynamic);
-  eye->Add<engine::Camera>();
   // The eye 10 m behind the body and level with it, turned away by the yaw: the body is in
   // sight within 50 degrees plus its reach (about 11.5 at 10 m).
   struct Case {
@@ -223,12 +239,8 @@ TEST_F(AITest, ADeadBodyAboveTheBandGoesOnlyOutOfSight) {
   for (const Case c : {Case{0.0f, true}, Case{55.0f, true}, Case{70.0f, false}, Case{-70.0f, false},
                        Case{180.0f, false}}) {
     SCOPED_TRACE(c.yaw);
-    AI* enemy = Spawn();
-    Report(*enemy, {{"LeftLeg", 0.8f}, {"RightLeg", 0.8f}});
+    AI* enemy = KillBefore(*eye, c.yaw);
     ASSERT_TRUE(enemy->Dead());
-    const Vec3 body = enemy->topBody->GetTransform().Position();
-    eye->GetTransform().SetPosition(body - Vec3(0, 0, 10));
-    eye->GetTransform().SetEuler(Vec3(0, c.yaw, 0));
     const engine::Ref<AI> dead(enemy);
     runtime.Frame();
     EXPECT_EQ(static_cast<bool>(dead), c.stays);
@@ -239,12 +251,8 @@ TEST_F(AITest, ADeadBodyAboveTheBandGoesOnlyOutOfSight) {
 // Below the band a dead body goes only once released, and then only out of sight: one still
 // holding the rig back stays wherever it is.
 TEST_F(AITest, AReleasedDeadBodyGoesLowerOutOfSight) {
-  def->targetDef.thresholdLegActiveRagdoll = true;
+  engine::SceneObject* eye = AddEyeJudgingSight();
   def->targetDef.destroyReleasedWhenPosY = 0.5f;
-  def->targetDef.destroyOutOfSightAngle = 50.0f;
-  def->targetDef.destroyBodyRadius = 2.0f;
-  auto* eye = engine::SceneObject::Create("Eye", dynamic);
-  eye->Add<engine::Camera>();
   struct Case {
     const char* what;
     float secondsHeld;
@@ -256,12 +264,8 @@ TEST_F(AITest, AReleasedDeadBodyGoesLowerOutOfSight) {
                        Case{"holding, out of sight", 100.0f, 180.0f, true}}) {
     SCOPED_TRACE(c.what);
     def->targetDef.maxTimeBeforeForceDisableAI = c.secondsHeld;
-    AI* enemy = Spawn();
-    Report(*enemy, {{"LeftLeg", 0.8f}, {"RightLeg", 0.8f}});
+    AI* enemy = KillBefore(*eye, c.yaw);
     ASSERT_TRUE(enemy->Dead());
-    const Vec3 body = enemy->topBody->GetTransform().Position();
-    eye->GetTransform().SetPosition(body - Vec3(0, 0, 10));
-    eye->GetTransform().SetEuler(Vec3(0, c.yaw, 0));
     const engine::Ref<AI> dead(enemy);
     runtime.Frame();  // released at the end of the frame, if at all
     ASSERT_TRUE(dead);
